@@ -1,0 +1,1 @@
+# The art dump tool lands with the artwork.

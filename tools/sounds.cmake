@@ -1,0 +1,2 @@
+# Placeholder until the sound generator lands.
+add_custom_target(rimbelo_sounds)
