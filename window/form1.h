@@ -1,11 +1,114 @@
-// Form1: the game's one window.
+// Form1: the game's one window, its controls, and every handler of the game.
 #pragma once
 
-#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
 
-class Form1 : public QWidget {
+#include "platform/kept_window.h"
+#include "platform/label.h"
+#include "platform/picture_box.h"
+#include "platform/random.h"
+#include "platform/timer.h"
+#include "records/match_records.h"
+#include "sound/multimedia.h"
+#include "sound/sound.h"
+
+class Form1 : public KeptWindow, public MatchRecords {
   Q_OBJECT
+  // Made first, so that the sound below can hold on to it.
+  std::unique_ptr<Multimedia> multimedia_;
+
 public:
-  Form1();
+  // The multimedia services may be given (tests pass a recording fake); by
+  // default the window makes its own on SDL2_mixer.
+  explicit Form1(std::unique_ptr<Multimedia> multimedia = nullptr);
+  ~Form1() override;
+
+  // Runs the start-up steps and shows the window.
   void start();
+
+  // ---- Controls ----
+  PictureBox* Picture1;   // card sheet (off-screen)
+  PictureBox* Picture2;   // highlighted table image (off-screen)
+  PictureBox* Picture3;   // table image (off-screen)
+  PictureBox* Picture4;   // tinted card sheet (off-screen)
+  PictureBox* Picture5;   // START
+  PictureBox* Picture6;   // HELP
+  PictureBox* Picture7;   // RECORD
+  PictureBox* Picture8;   // END
+  PictureBox* Picture9;   // scratch: the face of a held button (off-screen)
+  PictureBox* Picture10;  // clock drawing surface (off-screen)
+  PictureBox* Picture11;  // blank clock panel (off-screen)
+  PictureBox* Picture12;  // the visible clock
+  PictureBox* Picture13;  // record panel
+  PictureBox* Picture14;  // help panel
+  std::array<Label*, 4> Label1;
+  Timer Timer1;  // the clock, 1000 ms
+  Timer Timer2;  // the music loop check, 1000 ms
+
+  Sound sound;   // apppath, mciresult, mcistatus and the music sequences
+  Multimedia& multimedia() { return *multimedia_; }
+
+  // ---- Table drawing ----
+  void hairetsu();      // draw the board into the table image and its highlighted twin
+  void showTable();     // copy the table image onto the window and refresh it
+  void redrawTable() override;  // hairetsu, then showTable
+
+  // ---- Start-up ----
+  void startupSteps();
+
+  // ---- Pointer input on the table ----
+  void Form_MouseMove(const MouseArgs& args);
+  void Form_MouseDown(const MouseArgs& args);
+
+  // ---- Game states ----
+  void coverTable();
+  void uncoverTable();
+  bool abandonQuestion();  // true for Yes
+  void Picture5_Click();   // START
+  void Picture8_Click();   // END
+  void Form_QueryUnload(bool& cancel);  // the close request
+
+  // ---- Panels ----
+  void hideButtons() override;
+  void showButtons();
+  void Picture6_Click();   // HELP
+  void Picture7_Click();   // RECORD
+  void Picture14_MouseDown(const MouseArgs& args);  // help panel
+  void Picture13_MouseDown(const MouseArgs& args);  // record panel
+
+  // ---- Clock and music loop ----
+  void Timer1_Timer();
+  void Timer2_Timer();
+
+  // ---- Button faces ----
+  void buttonMouseDown(PictureBox* button);
+  void buttonMouseUp(PictureBox* button);
+
+  // Ends the program at once: timers stop and no handler runs after this.
+  void endAtOnce();
+
+protected:
+  // Hooks of the rules and the records.
+  void showHighlight(std::int16_t address) override;
+  void refreshWindow() override;
+  void otodasi(const std::string& name, std::int16_t mode) override;
+  void switchMusic(const std::string& file) override;
+  void showMessage(const std::string& text) override;
+  void randomize() override;
+  double rnd() override;
+  void setLabel(int index, const std::string& utf8Text) override;
+  void disableTimer1() override;
+  void showRecordPanel() override;
+
+private:
+  void createControls();
+  void connectEvents();
+  void prepareAudio();
+  Random random_;
 };
+
+// The corner of a table cell on the window, the table image and its twin.
+int cellLeft(int address);
+int cellTop(int address);

@@ -1,0 +1,47 @@
+// The top-level window: fixed client area with a kept image, its own pointer events, the close request.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "platform/mouse.h"
+#include "platform/surface.h"
+
+class KeptWindow : public QWidget, public Surface {
+  Q_OBJECT
+public:
+  KeptWindow(int clientWidth, int clientHeight, const QString& caption);
+
+  QImage& keptImage() override { return image_; }
+  void refresh() override { update(); }
+
+  // Places the window so that its outer frame is centred on the whole screen.
+  void centreOnScreen();
+  // The folder that holds the program, with a trailing separator.
+  static std::string programFolder();
+
+  // Ends the program at once: no further handler runs and no close request follows.
+  void endProgram();
+  bool ended() const { return ended_; }
+
+  // Pointer events over the window's own background (not over a visible control).
+  MouseHandler onMouseDown, onMouseMove;
+  // The close request: the handler sets cancel to refuse it.
+  std::function<void(bool& cancel)> onCloseRequest;
+  // Called once when the program has ended (the application quits by default).
+  std::function<void()> onEnded;
+  // Called once, after the window has painted its first frame.
+  std::function<void()> onFirstPaint;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  QImage image_;
+  bool ended_ = false;
+  bool painted_ = false;
+};

@@ -1,0 +1,18 @@
+// Pointer event arguments as the game's handlers receive them.
+#pragma once
+
+#include <functional>
+
+class QMouseEvent;
+
+struct MouseArgs {
+  int button = 0;  // 1 left, 2 right, 4 middle
+  int shift = 0;   // 1 shift, 2 control, 4 alt
+  float x = 0;     // position in the receiving control's own pixels (inside its border)
+  float y = 0;
+};
+
+using MouseHandler = std::function<void(const MouseArgs&)>;
+
+// Translates a Qt event, with the control's border width taken off the position.
+MouseArgs mouseArgsFrom(const QMouseEvent& event, int border);

@@ -1,0 +1,51 @@
+// A picture control: a kept image with an optional one-pixel border, and its pointer events.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "platform/mouse.h"
+#include "platform/surface.h"
+
+class PictureBox : public QWidget, public Surface {
+  Q_OBJECT
+public:
+  // (x, y) is the outer top-left corner in the parent; the kept image is
+  // innerWidth x innerHeight, and a border adds one pixel on every side.
+  PictureBox(QWidget* parent, int x, int y, int innerWidth, int innerHeight, bool border,
+             QColor background, QColor foreground);
+
+  QImage& keptImage() override { return image_; }
+  void refresh() override { update(); }
+
+  int borderWidth() const { return border_ ? 1 : 0; }
+  QColor foreColor() const { return foreground_; }
+
+  // Puts a picture into the kept image at its top-left corner.
+  void setPicture(const QImage& picture);
+  // Outline of the rectangle with both corners inclusive, in the given colour.
+  void drawOutline(int x1, int y1, int x2, int y2, QColor colour);
+  // Prints text whose line begins at (x, y) (top of the line), in the
+  // foreground colour on a transparent background.
+  void printText(int x, int y, const QString& text, const QFont& font);
+
+  // Pointer events in the control's inner pixels. For one click: MouseDown,
+  // MouseUp (to this control even when released elsewhere), then Click when
+  // the left button was released over the control.
+  MouseHandler onMouseDown, onMouseUp, onMouseMove;
+  std::function<void()> onClick;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+  QImage image_;
+  bool border_;
+  QColor foreground_;
+};

@@ -1,0 +1,25 @@
+// A timer control: fires its handler every interval while enabled.
+#include "platform/timer.h"
+
+#include "platform/message_box.h"
+
+Timer::Timer(int intervalMs, bool runsDuringModalBoxes) : runsDuringModalBoxes_(runsDuringModalBoxes) {
+  timer_.setInterval(intervalMs);
+  timer_.setTimerType(Qt::CoarseTimer);
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    // A timer that must not act while a message box waits for the player
+    // simply lets those ticks pass.
+    if (!runsDuringModalBoxes_ && modalBoxOpen()) return;
+    fire();
+  });
+}
+
+void Timer::setEnabled(bool enabled) {
+  // Enabling a running timer keeps its period going rather than restarting it.
+  if (enabled && !timer_.isActive()) timer_.start();
+  if (!enabled) timer_.stop();
+}
+
+void Timer::fire() {
+  if (onTimer) onTimer();
+}

@@ -1,0 +1,48 @@
+// The elapsed-time clock (Timer1) and the music loop check (Timer2).
+#include <QFont>
+
+#include "platform/fonts.h"
+#include "platform/message_box.h"
+#include "platform/surface.h"
+#include "window/form1.h"
+
+namespace {
+// The clock's digits: a clear sans-serif face at 20 points, whose digits sit
+// inside their cells when printed after a leading space.
+QFont clockFont() {
+  QFont font;
+  font.setFamilies(QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+  font.setPixelSize(pixelsForPoints(20));
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+// A number printed as text begins with a space, the place of its sign.
+QString numberText(int value) { return QStringLiteral(" ") + QString::number(value); }
+}  // namespace
+
+void Form1::Timer1_Timer() {
+  ++elapsed;
+  bitBlt(*Picture10, 0, 0, 103, 32, *Picture11, 0, 0);
+  Picture10->refresh();
+  static const QFont font = clockFont();
+  if (elapsed >= 100) {
+    Picture10->printText(-3, 3, numberText(elapsed / 100), font);
+    Picture10->printText(32, 3, numberText((elapsed % 100) / 10), font);
+    Picture10->printText(65, 3, numberText((elapsed % 100) % 10), font);
+  } else if (elapsed >= 10) {
+    Picture10->printText(32, 3, numberText(elapsed / 10), font);
+    Picture10->printText(65, 3, numberText(elapsed % 10), font);
+  } else {
+    Picture10->printText(65, 3, numberText(elapsed), font);
+  }
+  Picture10->refresh();
+  bitBlt(*Picture12, 0, 0, 103, 32, *Picture10, 0, 0);
+  Picture12->refresh();
+  if (elapsed == 999) {
+    Timer1.setEnabled(false);
+    messageBox(this, QStringLiteral("時間切れだよ！"), msgbox::kOkOnly);
+  }
+}
+
+void Form1::Timer2_Timer() { sound.loopCheck(); }
