@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "records/record_counters.h"
 #include "rules/game.h"
 
 class MatchRecords : public Game {
 public:
+  static constexpr const char* kRecordFile = "kiroku.rbl";  // in the current directory
+
   void lood();            // read the record file into the counters, then compose the lines
   void sabe();            // write the counters to the record file, then compose the lines
   void kuria() override;  // book a win
@@ -25,6 +28,12 @@ protected:
   virtual void hideButtons() = 0;     // hide Picture5..Picture8 in that order
 
 private:
+  RecordCounters counters() const;
+  void setCounters(const RecordCounters& counters);
   void composeLines();
+  void enterGameOver();
+
   std::string lines_[4];
+  bool unsaved_ = false;                 // the last write failed: memory is ahead of the file
+  bool unreadableFileWaiting_ = false;   // an unreadable file is still to be moved aside
 };
