@@ -31,9 +31,9 @@ void Game::itikettei() {
   for (loopindex = 0; loopindex <= 53; ++loopindex) {
     for (;;) {
       randomize();
-      auto code = static_cast<std::int16_t>(static_cast<int>(54.0 * rnd()));
-      if (code > 53) code = 53;  // a fraction just below 1 must still give the last code
-      if (code < 0) code = 0;
+      // rnd() is below 1, so the product stays below 54 even for the largest
+      // fraction (its rounding cannot reach 54): codes 0..53.
+      const auto code = static_cast<std::int16_t>(54.0 * rnd());
       board[loopindex] = code;
       if (dealtflag[code] == 1) continue;
       dealtflag[code] = 1;

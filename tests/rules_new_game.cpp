@@ -1,0 +1,175 @@
+// Tests of setting up a new game (syokika) and of the random deal (itikettei).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/random.h"
+#include "tests/support/rules_host.h"
+
+namespace {
+
+// Every field that a new game sets, filled with values it must overwrite.
+void dirty(RulesHost& host) {
+  host.loopindex = -7;
+  host.sheetx = 126;
+  host.sheety = 344;
+  host.passcount = 42;
+  host.elapsed = 321;
+  host.gamestate = 1;
+  host.savedstate = 2;
+  host.pickstate = 1;
+  host.hovercell = 12;
+  for (int i = 0; i < 3; ++i) {
+    host.pickvalue[i] = static_cast<std::int16_t>(i + 1);
+    host.pickcell[i] = static_cast<std::int16_t>(i + 4);
+  }
+  for (int i = 0; i < cards::kArraySize; ++i) {
+    host.board[i] = static_cast<std::int16_t>(i % 54);
+    host.dealtflag[i] = 1;
+    host.boardsave[i] = 54;
+  }
+  host.movecount = 9;
+  host.cardsleft = 3;
+}
+
+TEST(Rules, NewGameSetsEveryGameFieldAndNothingElse) {
+  RulesHost host;
+  dirty(host);
+  host.wins = 5;
+  host.losses = 6;
+  host.beststreak = 3;
+  host.streak = 2;
+  host.besttime = 88;
+  host.syokika();
+
+  EXPECT_EQ(host.loopindex, 56);
+  EXPECT_EQ(host.sheetx, 0);
+  EXPECT_EQ(host.sheety, 0);
+  EXPECT_EQ(host.passcount, 0);
+  EXPECT_EQ(host.elapsed, 0);
+  EXPECT_EQ(host.gamestate, 0);
+  EXPECT_EQ(host.savedstate, 0);
+  EXPECT_EQ(host.pickstate, 0);
+  EXPECT_EQ(host.hovercell, 55);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(host.pickvalue[i], 55) << i;
+    EXPECT_EQ(host.pickcell[i], 55) << i;
+  }
+  for (int i = 0; i < cards::kArraySize; ++i) {
+    EXPECT_EQ(host.board[i], 55) << i;
+    EXPECT_EQ(host.dealtflag[i], 0) << i;
+    EXPECT_EQ(host.boardsave[i], 55) << i;
+  }
+  EXPECT_EQ(host.movecount, 0);
+  EXPECT_EQ(host.cardsleft, 54);
+  // The record counters belong to the records and stay as they were.
+  EXPECT_EQ(host.wins, 5);
+  EXPECT_EQ(host.losses, 6);
+  EXPECT_EQ(host.beststreak, 3);
+  EXPECT_EQ(host.streak, 2);
+  EXPECT_EQ(host.besttime, 88);
+  EXPECT_TRUE(host.log.empty());
+  EXPECT_TRUE(host.randomTrace.empty());
+}
+
+void expectDealtTable(const RulesHost& host) {
+  std::vector<std::int16_t> codes(host.board, host.board + 54);
+  std::sort(codes.begin(), codes.end());
+  for (int code = 0; code < 54; ++code) EXPECT_EQ(codes[code], code) << "the deal is not a whole pack";
+  EXPECT_EQ(host.board[54], 55);
+  EXPECT_EQ(host.board[55], 55);
+  for (int i = 0; i < cards::kArraySize; ++i) EXPECT_EQ(host.dealtflag[i], i < 54 ? 1 : 0) << i;
+  EXPECT_EQ(host.loopindex, 54);
+  EXPECT_EQ(host.cardsleft, 54);
+}
+
+// Every draw is preceded by its own re-seeding.
+void expectReseededBeforeEveryDraw(const RulesHost& host, std::size_t draws) {
+  std::string expected;
+  for (std::size_t i = 0; i < draws; ++i) expected += "rd";
+  EXPECT_EQ(host.randomTrace, expected);
+}
+
+TEST(Rules, DealPutsTheDrawnCodesInOrderAndRedrawsCodesAlreadyDealt) {
+  // Fractions for the codes 5, 5, 5, 0, 0, 1, 2, 3, 4, 6, 7, ..., 53: cell 0
+  // takes 5, cell 1 draws 5 twice more before it takes 0, cell 2 draws 0 once
+  // more before it takes 1, and so on in order.
+  std::vector<int> drawn = {5, 5, 5, 0, 0, 1, 2, 3, 4};
+  for (int code = 6; code < 54; ++code) drawn.push_back(code);
+  std::size_t next = 0;
+  RulesHost host;
+  host.fractionSource = [&] { return (drawn.at(next++) + 0.25) / 54.0; };
+  host.syokika();
+  host.itikettei();
+
+  EXPECT_EQ(next, drawn.size());
+  expectReseededBeforeEveryDraw(host, drawn.size());
+  std::vector<std::int16_t> expected = {5, 0, 1, 2, 3, 4};
+  for (int code = 6; code < 54; ++code) expected.push_back(static_cast<std::int16_t>(code));
+  EXPECT_EQ(host.table(), expected);
+  expectDealtTable(host);
+  EXPECT_TRUE(host.log.empty()) << "the deal shows nothing: " << host.logText();
+}
+
+// The whole part of 54 times the fraction, at both ends of [0, 1).
+TEST(Rules, DealTakesTheWholePartOfTheFractionTimes54) {
+  struct Case {
+    double first;
+    std::int16_t code;
+  };
+  const double justBelowOne = std::nextafter(1.0, 0.0);
+  for (const Case c : {Case{0.0, 0}, Case{justBelowOne, 53}, Case{53.5 / 54.0, 53}, Case{0.5, 27}}) {
+    // The first draw decides cell 0; the rest fill up with the other codes in order.
+    std::vector<double> fractions = {c.first};
+    for (int code = 0; code < 54; ++code) {
+      if (code != c.code) fractions.push_back((code + 0.5) / 54.0);
+    }
+    std::size_t next = 0;
+    RulesHost host;
+    host.fractionSource = [&] { return fractions.at(next++); };
+    host.syokika();
+    host.itikettei();
+    EXPECT_EQ(host.board[0], c.code) << "fraction " << c.first;
+    EXPECT_EQ(next, fractions.size());
+    expectDealtTable(host);
+  }
+}
+
+TEST(Rules, TwoQuickDealsWithTheRealGeneratorBothCompleteAndDiffer) {
+  Random random;
+  RulesHost first, second;
+  for (RulesHost* host : {&first, &second}) {
+    host->reseedSource = [&] { random.randomize(); };
+    host->fractionSource = [&] { return random.rnd(); };
+  }
+  first.syokika();
+  first.itikettei();
+  second.syokika();
+  second.itikettei();
+  expectDealtTable(first);
+  expectDealtTable(second);
+  EXPECT_NE(first.table(), second.table());
+  EXPECT_GE(first.randomTrace.size(), 2u * 54u);
+  EXPECT_EQ(first.randomTrace.find("dd"), std::string::npos) << "a draw without its re-seeding";
+}
+
+TEST(Rules, DealAfterAnAbandonedGameStartsFromAFreshBoard) {
+  // A game in progress: cards taken, picks recorded, clock running.
+  RulesHost host;
+  host.syokika();
+  host.itikettei();
+  host.gamestate = 1;
+  host.elapsed = 75;
+  host.cardsleft = 20;
+  host.pickstate = 1;
+  host.wins = 4;
+  host.syokika();
+  EXPECT_EQ(host.elapsed, 0);
+  EXPECT_EQ(host.wins, 4);
+  host.itikettei();
+  expectDealtTable(host);
+}
+
+}  // namespace
