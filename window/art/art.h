@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 
 namespace art {
 
@@ -17,5 +18,39 @@ QImage clockPanel();                        // 103 x 32: three blank digit cells
 QImage recordPanel();                       // 244 x 190, with its OK plate
 QImage helpPanel();                         // 729 x 456: the rules, the address figure, OK plate
 QImage windowIcon();                        // 32 x 32, transparent around the joker's head
+
+// ---- Colours the pictures are built from ----
+inline constexpr QRgb navy = qRgb(0, 0, 128);            // card-sheet ground and table area
+inline constexpr QRgb lime = qRgb(198, 255, 41);         // mottled frame, on average
+inline constexpr QRgb darkGreen = qRgb(92, 132, 0);      // outer shadow line of a sunken edge
+inline constexpr QRgb paleGreen = qRgb(219, 255, 134);   // inner light line of a sunken edge
+inline constexpr QRgb buttonPink = qRgb(255, 140, 255);  // mottled button face, on average
+inline constexpr QRgb darkMagenta = qRgb(227, 0, 227);   // inner shadow line of a raised button
+inline constexpr QRgb wordBlue = qRgb(0, 0, 159);        // button and OK lettering
+inline constexpr QRgb helpPink = qRgb(255, 153, 204);    // help panel text
+inline constexpr QRgb figureCyan = qRgb(0, 255, 255);    // help panel address figure
+
+// ---- Sizes and places ----
+inline constexpr int cellWidth = 63;                  // one card-sheet cell
+inline constexpr int cellHeight = 86;
+inline constexpr QSize sheetSize{819, 431};
+inline constexpr QSize tableSize{800, 546};
+inline constexpr QSize buttonSize{116, 32};
+inline constexpr QSize clockSize{103, 32};
+inline constexpr QSize recordPanelSize{244, 190};
+inline constexpr QSize helpPanelSize{729, 456};
+inline constexpr QSize iconSize{32, 32};
+
+inline constexpr QRect tableArea{32, 13, 731, 465};       // navy, x 32..762, y 13..477
+inline constexpr QRect recordNavyArea{15, 12, 215, 163};  // x 15..229, y 12..174
+inline constexpr QRect recordOkOutline{93, 143, 57, 25};  // black outline x 93..149, y 143..167
+inline constexpr QRect helpOkOutline{338, 427, 57, 25};   // black outline x 338..394, y 427..451
+inline constexpr int clockDividerX[2] = {34, 68};         // dark green lines between the digits
+inline constexpr QRect clockDigitCell[3] = {{2, 2, 32, 28}, {35, 2, 33, 28}, {69, 2, 32, 28}};
+
+// Card-sheet cells of the pictures that are not ordinary cards (column, row).
+inline constexpr QPoint jokerCell{0, 4};
+inline constexpr QPoint emptyCell{1, 4};
+inline constexpr QPoint backCell{2, 4};
 
 }  // namespace art

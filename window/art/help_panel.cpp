@@ -1,0 +1,119 @@
+// The help panel: how to play, in Japanese, beside a figure of the numbered places, with its OK plate.
+#include "window/art/art.h"
+#include "window/art/kit.h"
+
+#include <QStringList>
+#include <QTextLayout>
+
+namespace art {
+namespace {
+
+const char* const rules[4] = {
+    "カードを1枚左クリックし、続けてそのカードと縦・横・ななめに隣り合っている"
+    "同じ数字のカードを左クリックすると、2枚とも取れます。"
+    "1枚目を選んだあとで右クリックすると、選択を取り消せます。",
+    "カードの置き場所には番地があり、左上から列ごとに下へ、上へとジグザグに続いています。"
+    "カードを取った場所は空きになり、それより後ろの番地のカードが順に詰めて、"
+    "空きをふさぎます（右の図）。",
+    "ジョーカーも①と同じように取れますが、お助けカードにもなります。"
+    "ジョーカーといっしょに選んだカードは、どこにあってもジョーカーの番地へ飛んでいきます。"
+    "ジョーカーは場から消え、そのカードがいた場所は空きになって、②と同じように詰められます。",
+    "場のカードをすべて取りきれば、あなたの勝ちです。",
+};
+const char* const ruleMarks[4] = {"①", "②", "③", "④"};
+
+// Wraps text into width and draws it from top with a roomy line pitch; returns the height used.
+qreal drawParagraph(QPainter& painter, const QString& text, QPointF topLeft, qreal width, qreal pitch) {
+  QTextLayout layout(text, painter.font());
+  QTextOption option(Qt::AlignLeft);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  qreal y = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, y));
+    y += pitch;
+  }
+  layout.endLayout();
+  layout.draw(&painter, topLeft);
+  return y;
+}
+
+// The figure: 11 columns by 5 rows numbered in the zigzag order of the addresses,
+// with an arrow above each column for the way its numbers run.
+void drawAddressFigure(QPainter& painter, QPointF origin) {
+  constexpr qreal w = 23, h = 34;
+  const QColor cyan(figureCyan);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(cyan);
+  for (int c = 0; c < 11; ++c) {
+    const qreal x = origin.x() + (c + 0.5) * w, y = origin.y() - 9;
+    QPolygonF arrow;
+    if (c % 2 == 0) arrow << QPointF(x - 4, y - 3) << QPointF(x + 4, y - 3) << QPointF(x, y + 3);
+    else arrow << QPointF(x - 4, y + 3) << QPointF(x + 4, y + 3) << QPointF(x, y - 3);
+    painter.drawPolygon(arrow);
+  }
+
+  painter.setPen(QPen(cyan, 1));
+  painter.setBrush(Qt::NoBrush);
+  for (int c = 0; c <= 11; ++c) painter.drawLine(origin + QPointF(c * w, 0), origin + QPointF(c * w, 5 * h));
+  for (int r = 0; r <= 5; ++r) painter.drawLine(origin + QPointF(0, r * h), origin + QPointF(11 * w, r * h));
+
+  painter.setFont(kit::latinFont(QStringLiteral("DejaVu Sans"), 12, true, false));
+  painter.setPen(QColor(helpPink));
+  for (int a = 0; a < 54; ++a) {
+    const int c = a / 5, r = (c % 2 == 0) ? a % 5 : 4 - a % 5;
+    painter.drawText(QRectF(origin.x() + c * w, origin.y() + r * h, w, h), Qt::AlignCenter,
+                     QString::number(a + 1));
+  }
+}
+
+const char* const heading = "の遊び方";
+const char* const figureCaption = "図　置き場所の番地";
+
+}  // namespace
+
+QStringList kit::helpPanelTexts() {
+  QStringList texts{QString::fromUtf8(heading), QString::fromUtf8(figureCaption)};
+  for (int i = 0; i < 4; ++i) texts << QString::fromUtf8(ruleMarks[i]) << QString::fromUtf8(rules[i]);
+  return texts;
+}
+
+QImage helpPanel() {
+  QImage image(helpPanelSize, QImage::Format_RGB32);
+  image.fill(QColor(navy));
+  {
+    QPainter painter(&image);
+    kit::smooth(painter);
+    const QColor pink(helpPink);
+    painter.setPen(pink);
+
+    // The title in the italic serif of the card back, then "how to play".
+    const QFont title = kit::latinFont(QStringLiteral("DejaVu Serif"), 28, true, true);
+    painter.setFont(title);
+    const QRectF titleBox(26, 14, 420, 38);
+    QRectF used;
+    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Rimbelo"), &used);
+    painter.setFont(kit::japaneseFont(24));
+    painter.drawText(titleBox.adjusted(used.width() + 10, 2, 0, 2), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromUtf8(heading));
+    painter.fillRect(QRectF(26, 56, 408, 1), pink);
+
+    painter.setFont(kit::japaneseFont(15));
+    qreal y = 72;
+    for (int i = 0; i < 4; ++i) {
+      drawParagraph(painter, QString::fromUtf8(ruleMarks[i]), QPointF(26, y), 24, 23);
+      y += drawParagraph(painter, QString::fromUtf8(rules[i]), QPointF(48, y), 386, 23) + 11;
+    }
+
+    painter.setFont(kit::japaneseFont(15));
+    painter.drawText(QRectF(452, 92, 253, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromUtf8(figureCaption));
+    drawAddressFigure(painter, QPointF(452.5, 140.5));
+  }
+  kit::okPlate(image, helpOkOutline, 4);
+  return image;
+}
+
+}  // namespace art
