@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 KeptWindow::KeptWindow(int clientWidth, int clientHeight, const QString& caption)
@@ -26,10 +27,20 @@ void KeptWindow::centreOnScreen() {
   if (!screen) return;
   const QRect whole = screen->geometry();
   const QRect frame = frameGeometry();
-  // Outer size, frame and caption included; the half pixel goes left and up.
+  // Outer size, frame and caption included; an odd half pixel goes left and up
+  // (right and down on a screen smaller than the window).
   const int left = whole.x() + (whole.width() - frame.width()) / 2;
   const int top = whole.y() + (whole.height() - frame.height()) / 2;
   move(left, top);
+  if (!isVisible()) centreWhenShown_ = true;
+}
+
+void KeptWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (centreWhenShown_) {
+    centreWhenShown_ = false;
+    centreOnScreen();
+  }
 }
 
 std::string KeptWindow::programFolder() {

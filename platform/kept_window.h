@@ -17,6 +17,8 @@ public:
   void refresh() override { update(); }
 
   // Places the window so that its outer frame is centred on the whole screen.
+  // Before the first show the frame's size is not known yet; the window is
+  // then centred once more as it is shown, with its frame.
   void centreOnScreen();
   // The folder that holds the program, with a trailing separator.
   static std::string programFolder();
@@ -36,6 +38,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -44,4 +47,5 @@ private:
   QImage image_;
   bool ended_ = false;
   bool painted_ = false;
+  bool centreWhenShown_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 PictureBox::PictureBox(QWidget* parent, int x, int y, int innerWidth, int innerHeight,
                        bool border, QColor background, QColor foreground)
@@ -23,10 +24,22 @@ void PictureBox::setPicture(const QImage& picture) {
 }
 
 void PictureBox::drawOutline(int x1, int y1, int x2, int y2, QColor colour) {
-  QPainter painter(&image_);
-  painter.setPen(QPen(colour, 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)).adjusted(0, 0, -1, -1));
+  // Pixel by pixel, so that both corners belong to the outline whatever its
+  // size, one pixel included, and nothing is smoothed.
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const QRgb value = colour.rgb();
+  auto plot = [this, value](int x, int y) {
+    if (image_.valid(x, y)) image_.setPixel(x, y, value);
+  };
+  for (int x = x1; x <= x2; ++x) {
+    plot(x, y1);
+    plot(x, y2);
+  }
+  for (int y = y1; y <= y2; ++y) {
+    plot(x1, y);
+    plot(x2, y);
+  }
 }
 
 void PictureBox::printText(int x, int y, const QString& text, const QFont& font) {
@@ -35,6 +48,11 @@ void PictureBox::printText(int x, int y, const QString& text, const QFont& font)
   painter.setFont(font);
   painter.setPen(foreground_);
   painter.drawText(x, y + painter.fontMetrics().ascent(), text);
+}
+
+bool PictureBox::windowGone() const {
+  // Once the program has ended its window is hidden; nothing on it reacts any more.
+  return window()->isHidden();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
@@ -49,11 +67,13 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
   event->accept();
+  if (windowGone()) return;
   if (onMouseDown) onMouseDown(mouseArgsFrom(*event, borderWidth()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
+  if (windowGone()) return;
   if (onMouseUp) onMouseUp(mouseArgsFrom(*event, borderWidth()));
   // Click only for the left button released over this control. The handler
   // above may have hidden the control, in which case no click follows.
@@ -65,5 +85,6 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
+  if (windowGone()) return;
   if (onMouseMove) onMouseMove(mouseArgsFrom(*event, borderWidth()));
 }

@@ -45,6 +45,7 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+  bool windowGone() const;
   QImage image_;
   bool border_;
   QColor foreground_;

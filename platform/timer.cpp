@@ -6,12 +6,7 @@
 Timer::Timer(int intervalMs, bool runsDuringModalBoxes) : runsDuringModalBoxes_(runsDuringModalBoxes) {
   timer_.setInterval(intervalMs);
   timer_.setTimerType(Qt::CoarseTimer);
-  connect(&timer_, &QTimer::timeout, this, [this] {
-    // A timer that must not act while a message box waits for the player
-    // simply lets those ticks pass.
-    if (!runsDuringModalBoxes_ && modalBoxOpen()) return;
-    fire();
-  });
+  connect(&timer_, &QTimer::timeout, this, [this] { fire(); });
 }
 
 void Timer::setEnabled(bool enabled) {
@@ -21,5 +16,8 @@ void Timer::setEnabled(bool enabled) {
 }
 
 void Timer::fire() {
+  // A timer that must not act while a message box waits for the player
+  // simply lets those ticks pass.
+  if (!runsDuringModalBoxes_ && modalBoxOpen()) return;
   if (onTimer) onTimer();
 }

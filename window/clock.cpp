@@ -22,6 +22,10 @@ QString numberText(int value) { return QStringLiteral(" ") + QString::number(val
 }  // namespace
 
 void Form1::Timer1_Timer() {
+  // A tick that comes while a message box waits for the player is let pass:
+  // the table may be covered for the abandon question, and the time-up box
+  // must never open over another box.
+  if (ended() || modalBoxOpen()) return;
   ++elapsed;
   bitBlt(*Picture10, 0, 0, 103, 32, *Picture11, 0, 0);
   Picture10->refresh();
@@ -45,4 +49,8 @@ void Form1::Timer1_Timer() {
   }
 }
 
-void Form1::Timer2_Timer() { sound.loopCheck(); }
+void Form1::Timer2_Timer() {
+  // The loop check only sends music commands, so it goes on under a message box.
+  if (ended()) return;
+  sound.loopCheck();
+}

@@ -126,7 +126,8 @@ void Form1::showButtons() {
 
 void Form1::prepareAudio() {
   // Opening the audio device and the synthesiser is slow; it waits until the
-  // first frame is on the screen.
+  // first frame is on the screen. Services given from outside are ready as they are.
+  if (auto* own = dynamic_cast<SdlMultimedia*>(multimedia_.get())) own->warmUp();
 }
 
 void Form1::endAtOnce() {

@@ -2,6 +2,32 @@
 #include "platform/message_box.h"
 #include "window/form1.h"
 
+namespace {
+
+// A game is in progress while it is played or a panel opened from play is showing.
+bool gameInProgress(const Form1& form) { return form.gamestate == 1 || form.savedstate == 1; }
+
+// END or the close request during a game: the question over the face-down
+// cards, then either the loss booked and the end, or the game going on as it
+// was. True when the game goes on.
+bool leaveOrGoOn(Form1& form) {
+  // Under the record panel the cards are face down already; covering them
+  // again would put the backs where the real cards are kept.
+  const bool recordPanelShowing = form.gamestate == 2;
+  if (!recordPanelShowing) form.coverTable();
+  if (form.abandonQuestion()) {
+    form.bookAbandoned();
+    form.sound.stopMusic();
+    form.endAtOnce();
+    return false;
+  }
+  // The record panel's OK turns its cards up.
+  if (!recordPanelShowing) form.uncoverTable();
+  return true;
+}
+
+}  // namespace
+
 void Form1::coverTable() {
   const std::int16_t last = static_cast<std::int16_t>(cardsleft - 1);
   for (loopindex = 0; loopindex <= last; ++loopindex) boardsave[loopindex] = board[loopindex];
@@ -23,7 +49,11 @@ bool Form1::abandonQuestion() {
   return answer == msgbox::kYes;
 }
 
+// START, END and the close request do nothing once the program has ended: an
+// event already on its way may still be delivered to the hidden window.
+
 void Form1::Picture5_Click() {
+  if (ended()) return;
   if (gamestate == 0) {
     sound.startMusic("rimbelo.mid");
     Timer2.setEnabled(true);
@@ -46,33 +76,18 @@ void Form1::Picture5_Click() {
 }
 
 void Form1::Picture8_Click() {
-  if (gamestate == 1 || savedstate == 1) {
-    coverTable();
-    if (abandonQuestion()) {
-      bookAbandoned();
-      sound.stopMusic();
-      endAtOnce();
-    } else {
-      uncoverTable();
-    }
+  if (ended()) return;
+  if (gameInProgress(*this)) {
+    leaveOrGoOn(*this);
     return;
   }
   endAtOnce();
 }
 
 void Form1::Form_QueryUnload(bool& cancel) {
-  if (gamestate == 1 || savedstate == 1) {
-    // Under the record panel the cards are face down already.
-    const bool recordPanelShowing = gamestate == 2;
-    if (!recordPanelShowing) coverTable();
-    if (abandonQuestion()) {
-      bookAbandoned();
-      sound.stopMusic();
-      endAtOnce();
-      return;
-    }
-    cancel = true;
-    if (!recordPanelShowing) uncoverTable();
+  if (ended()) return;
+  if (gameInProgress(*this)) {
+    cancel = leaveOrGoOn(*this);
     return;
   }
   endAtOnce();

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -74,6 +78,88 @@ protected:
   static QPoint helpButton() { return {168 + 59, 496 + 17}; }
   static QPoint recordButton() { return {304 + 59, 496 + 17}; }
   static QPoint endButton() { return {440 + 59, 496 + 17}; }
+
+  // Pointer events through the window system's own path, the window's native
+  // handle: Qt itself picks the control under the pointer, sends the release
+  // to the control that was pressed, reports a move before a press at a new
+  // place and turns a quick second press into a double click. Positions are
+  // in the client area; (0, 0) cannot be used (QTest reads it as "centre").
+  QWindow* nativeWindow() { return form->windowHandle(); }
+  void systemMove(QPoint windowPos, Qt::KeyboardModifiers keys = {}) {
+    if (keys == Qt::NoModifier) {
+      QTest::mouseMove(nativeWindow(), windowPos);
+      return;
+    }
+    // QTest's move carries no keys; the same call with them.
+    const QPointF global = nativeWindow()->mapToGlobal(QPointF(windowPos));
+    QTest::lastMouseTimestamp += 1;
+    qt_handleMouseEvent(nativeWindow(), QPointF(windowPos), global, QTestPrivate::qtestMouseButtons,
+                        Qt::NoButton, QEvent::MouseMove, keys, QTest::lastMouseTimestamp);
+    QApplication::processEvents();
+  }
+  void systemPress(QPoint windowPos, Qt::MouseButton button = Qt::LeftButton,
+                   Qt::KeyboardModifiers keys = {}) {
+    QTest::mousePress(nativeWindow(), button, keys, windowPos);
+  }
+  void systemRelease(QPoint windowPos, Qt::MouseButton button = Qt::LeftButton,
+                     Qt::KeyboardModifiers keys = {}) {
+    QTest::mouseRelease(nativeWindow(), button, keys, windowPos);
+  }
+  void systemClick(QPoint windowPos, Qt::MouseButton button = Qt::LeftButton,
+                   Qt::KeyboardModifiers keys = {}) {
+    systemMove(windowPos);
+    systemPress(windowPos, button, keys);
+    systemRelease(windowPos, button, keys);
+  }
+  void systemDoubleClick(QPoint windowPos, Qt::MouseButton button = Qt::LeftButton) {
+    systemMove(windowPos);
+    QTest::mouseDClick(nativeWindow(), button, Qt::NoModifier, windowPos);
+  }
+
+  // Starts a game through a real click on START, then lays the given cards
+  // in addresses 0 to 53 and draws them, as if they had been dealt.
+  void dealFixed(const std::array<std::int16_t, 54>& cardsDealt) {
+    systemClick(startButton());
+    ASSERT_EQ(form->gamestate, 1);
+    for (int a = 0; a < 54; ++a) form->board[a] = cardsDealt[a];
+    form->redrawTable();
+  }
+  // The window's kept image and a copy of it.
+  QImage windowImage() { return form->keptImage().copy(); }
+
+public:
+  // Pixels of the w x h rectangle at a in image x that differ from the
+  // rectangle of the same size at b in image y (pixels outside an image count
+  // as differing).
+  static int differingPixels(const QImage& x, QPoint a, const QImage& y, QPoint b, QSize size) {
+    int differ = 0;
+    for (int row = 0; row < size.height(); ++row) {
+      for (int col = 0; col < size.width(); ++col) {
+        const QPoint p = a + QPoint(col, row);
+        const QPoint q = b + QPoint(col, row);
+        if (!x.valid(p) || !y.valid(q) || x.pixel(p) != y.pixel(q)) ++differ;
+      }
+    }
+    return differ;
+  }
+  // Pixels of x that differ from y inside r, or outside r (both the same size).
+  static int differingInside(const QImage& x, const QImage& y, QRect r) {
+    return differingPixels(x, r.topLeft(), y, r.topLeft(), r.size());
+  }
+  static int differingOutside(const QImage& x, const QImage& y, QRect r) {
+    int differ = 0;
+    for (int row = 0; row < x.height(); ++row) {
+      for (int col = 0; col < x.width(); ++col) {
+        if (r.contains(col, row)) continue;
+        if (!y.valid(col, row) || x.pixel(col, row) != y.pixel(col, row)) ++differ;
+      }
+    }
+    return differ;
+  }
+  // A table cell's rectangle on the window, the table image and its twin.
+  static QRect cellRect(int address) { return {cellLeft(address), cellTop(address), 63, 86}; }
+
+protected:
 
   std::filesystem::path dir_, oldDir_;
   RecordingMultimedia::Log media;

@@ -1,0 +1,29 @@
+// Where the General MIDI soundfont for FluidSynth is found.
+#include "platform/sdl_soundfont.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+bool readable(const std::string& path) { return !path.empty() && std::ifstream(path).good(); }
+
+}  // namespace
+
+std::optional<std::string> findSoundfont() {
+  if (const char* env = std::getenv("SDL_SOUNDFONTS"); env != nullptr && *env != '\0') {
+    const std::string list = env;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+      const std::size_t end = list.find_first_of(":;", start);
+      const std::string entry = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (readable(entry)) return list;
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return std::nullopt;
+  }
+  for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"})
+    if (readable(path)) return std::string(path);
+  return std::nullopt;
+}

@@ -1,0 +1,73 @@
+// Wave playback on the mixer: asynchronous and synchronous calls, the default sound, cutting off.
+#include <gtest/gtest.h>
+
+#include "platform/sdl_multimedia.h"
+#include "support/audio_fixtures.h"
+
+namespace {
+
+using namespace audiotest;
+constexpr std::uint64_t kRate = SdlAudioWorker::kSampleRate;
+
+class EffectsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    mm.warmUp();
+    ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+    ASSERT_EQ(mm.audioState(), SdlMultimedia::AudioState::Ready);
+  }
+  ScratchFolder folder;
+  OutputMeter meter;
+  SdlMultimedia mm{{meter.tap(), [](const std::string&) {}}};
+};
+
+TEST_F(EffectsTest, AsynchronousCallReturnsWhileTheSoundPlaysOn) {
+  const std::string longTone = writeToneWave(folder, "long.wav", 3.0);
+  const std::uint64_t before = meter.loudFrames();
+  EXPECT_TRUE(mm.sndPlaySound(longTone, Multimedia::kSndAsync));
+  EXPECT_LT(meter.loudFrames() - before, 3 * kRate / 2);  // far from played out
+  EXPECT_TRUE(waitFor([&] { return meter.loudFrames() > before + kRate / 10; }));
+}
+
+TEST_F(EffectsTest, SynchronousCallReturnsWhenTheSoundHasEnded) {
+  const std::string tone = writeToneWave(folder, "tone.wav", 0.25);
+  const std::uint64_t before = meter.loudFrames();
+  EXPECT_TRUE(mm.sndPlaySound(tone, Multimedia::kSndSync));
+  EXPECT_GE(meter.loudFrames() - before, kRate * 24 / 100);  // nearly all 0.25 s heard
+}
+
+TEST_F(EffectsTest, MissingFileSoundsTheDefaultSound) {
+  const std::uint64_t before = meter.loudFrames();
+  EXPECT_FALSE(mm.sndPlaySound(folder.file("absent.wav"), Multimedia::kSndSync));
+  EXPECT_GT(meter.loudFrames() - before, kRate / 50);
+}
+
+TEST_F(EffectsTest, UnreadableFileSoundsTheDefaultSound) {
+  writeBytes(folder.file("broken.wav"), {'R', 'I', 'F', 'F', 1, 2, 3});
+  const std::uint64_t before = meter.loudFrames();
+  mm.sndPlaySound(folder.file("broken.wav"), Multimedia::kSndSync);
+  EXPECT_GT(meter.loudFrames() - before, kRate / 50);
+}
+
+TEST_F(EffectsTest, NewEffectCutsOffTheOneStillPlaying) {
+  const std::string longTone = writeToneWave(folder, "long.wav", 3.0);
+  const std::string shortTone = writeToneWave(folder, "short.wav", 0.1);
+  const std::uint64_t before = meter.loudFrames();
+  mm.sndPlaySound(longTone, Multimedia::kSndAsync);
+  ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > before; }));
+  mm.sndPlaySound(shortTone, Multimedia::kSndSync);
+  // Silence follows the short effect long before the long one would have ended.
+  EXPECT_TRUE(waitFor([&] { return meter.quietFrames() > kRate / 10; }, std::chrono::seconds(2)));
+  EXPECT_LT(meter.loudFrames() - before, 2 * kRate);
+}
+
+TEST(EffectsBeforeWarmUpTest, PlayNothingAndReportIt) {
+  ScratchFolder folder;
+  OutputMeter meter;
+  SdlMultimedia mm{{meter.tap(), [](const std::string&) {}}};
+  EXPECT_FALSE(mm.sndPlaySound(writeToneWave(folder, "t.wav", 0.1), Multimedia::kSndSync));
+  EXPECT_EQ(mm.audioState(), SdlMultimedia::AudioState::Cold);
+  EXPECT_EQ(meter.frames(), 0u);
+}
+
+}  // namespace

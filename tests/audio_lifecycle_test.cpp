@@ -1,0 +1,151 @@
+// The stand-in's life: commands before warm-up, no audio device, a busy device, no soundfont, shutting down.
+#include <gtest/gtest.h>
+
+#include "platform/sdl_mci_errors.h"
+#include "platform/sdl_multimedia.h"
+#include "sound/sound.h"
+#include "support/audio_fixtures.h"
+
+namespace {
+
+using namespace audiotest;
+
+std::string openCommand(const std::string& file) { return "open \"" + file + "\" alias bgm"; }
+
+TEST(LifecycleTest, MusicSentBeforeWarmUpPlaysOnceItIsDone) {
+  ScratchFolder folder;
+  OutputMeter meter;
+  Warnings warnings;
+  SdlMultimedia mm{{meter.tap(), warnings.sink()}};
+  ASSERT_EQ(mm.mciSendString(openCommand(writeShortTune(folder)), nullptr, 0), mci::kOk);
+  ASSERT_EQ(mm.mciSendString("play bgm", nullptr, 0), mci::kOk);
+  EXPECT_EQ(status(mm), "playing");
+  mm.warmUp();
+  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  if (!warnings.all().empty()) GTEST_SKIP() << warnings.all()[0];
+  EXPECT_TRUE(waitFor([&] { return status(mm) == "stopped"; }));
+  EXPECT_GT(meter.loudFrames(), 0u);
+}
+
+TEST(LifecycleTest, NoAudioDeviceMeansSilenceCodesAndOneLine) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  ScratchFolder folder;
+  Warnings warnings;
+  SdlMultimedia mm{{{}, warnings.sink()}};
+  mm.warmUp();
+  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  EXPECT_EQ(mm.audioState(), SdlMultimedia::AudioState::Silent);
+  const std::string tune = writeShortTune(folder);
+  for (const std::string& command : {openCommand(tune), std::string("play bgm"), std::string("stop bgm"),
+                                     std::string("close bgm"), std::string("play bgm from 0")})
+    EXPECT_EQ(mm.mciSendString(command, nullptr, 0), mci::kNoAudioDevice) << command;
+  char reply[256] = "stopped";
+  EXPECT_EQ(mm.mciSendString("status bgm mode", reply, 255), mci::kNoAudioDevice);
+  EXPECT_STREQ(reply, "stopped");
+  EXPECT_FALSE(mm.sndPlaySound(writeToneWave(folder, "t.wav", 0.1), Multimedia::kSndSync));
+  const auto lines = warnings.all();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("no audio output"), std::string::npos) << lines[0];
+}
+
+TEST(LifecycleTest, SecondPlayerFindsTheOutputBusy) {
+  ScratchFolder folder;
+  Warnings first, second;
+  SdlMultimedia a{{{}, first.sink()}};
+  a.warmUp();
+  ASSERT_TRUE(a.waitUntilWarm(std::chrono::seconds(10)));
+  ASSERT_EQ(a.audioState(), SdlMultimedia::AudioState::Ready);
+  {
+    SdlMultimedia b{{{}, second.sink()}};
+    b.warmUp();
+    ASSERT_TRUE(b.waitUntilWarm(std::chrono::seconds(10)));
+    EXPECT_EQ(b.audioState(), SdlMultimedia::AudioState::Silent);
+    EXPECT_EQ(b.mciSendString(openCommand(writeShortTune(folder)), nullptr, 0), mci::kNoAudioDevice);
+    EXPECT_EQ(second.all().size(), 1u);
+  }
+  EXPECT_TRUE(a.sndPlaySound(writeToneWave(folder, "t.wav", 0.05), Multimedia::kSndSync));  // unharmed
+}
+
+TEST(LifecycleTest, NoSoundfontMeansNoMusicButEffects) {
+  ScopedEnv fonts("SDL_SOUNDFONTS", "/nonexistent/none.sf2");
+  ScratchFolder folder;
+  OutputMeter meter;
+  Warnings warnings;
+  SdlMultimedia mm{{meter.tap(), warnings.sink()}};
+  mm.warmUp();
+  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  EXPECT_EQ(mm.mciSendString(openCommand(writeShortTune(folder)), nullptr, 0), mci::kNoSoundfont);
+  std::int32_t code;
+  status(mm, &code);
+  EXPECT_EQ(code, mci::kNotOpen);
+  EXPECT_TRUE(mm.sndPlaySound(writeToneWave(folder, "t.wav", 0.1), Multimedia::kSndSync));
+  EXPECT_GT(meter.loudFrames(), 0u);
+  const auto lines = warnings.all();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("timgm6mb-soundfont"), std::string::npos) << lines[0];
+}
+
+// Destroying the player in the middle of everything shuts SDL down cleanly, again and again.
+TEST(LifecycleTest, DestroyingWhilePlayingIsClean) {
+  ScratchFolder folder;
+  const std::string tune = writeShortTune(folder);
+  const std::string tone = writeToneWave(folder, "t.wav", 1.0);
+  for (int round = 0; round < 3; ++round) {
+    SdlMultimedia mm{{{}, [](const std::string&) {}}};
+    mm.mciSendString(openCommand(tune), nullptr, 0);
+    mm.mciSendString("play bgm", nullptr, 0);
+    mm.warmUp();
+    ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+    EXPECT_TRUE(mm.sndPlaySound(tone, Multimedia::kSndAsync));
+  }
+  SdlMultimedia cold;  // never warmed: nothing to shut down
+}
+
+// The game's loop check on the real stand-in: a short tune comes round again.
+TEST(LifecycleTest, LoopCheckRestartsTheTuneAfterItEnds) {
+  ScratchFolder folder;
+  OutputMeter meter;
+  Warnings warnings;
+  SdlMultimedia mm{{meter.tap(), warnings.sink()}};
+  mm.warmUp();
+  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  if (!warnings.all().empty()) GTEST_SKIP() << warnings.all()[0];
+  Sound sound(mm);
+  sound.startMusic(writeShortTune(folder));
+  ASSERT_EQ(sound.mciresult, mci::kOk);
+  ASSERT_TRUE(waitFor([&] { return status(mm) == "stopped"; }));
+  ASSERT_TRUE(waitFor([&] { return meter.quietFrames() > SdlAudioWorker::kSampleRate / 5; }));
+  const std::uint64_t heard = meter.loudFrames();
+  sound.loopCheck();
+  EXPECT_STREQ(sound.mcistatus, "stopped");
+  EXPECT_EQ(sound.mciresult, mci::kOk);
+  EXPECT_EQ(status(mm), "playing");
+  EXPECT_TRUE(waitFor([&] { return meter.loudFrames() > heard; }));
+  sound.stopMusic();
+  EXPECT_EQ(sound.mciresult, mci::kOk);
+}
+
+// Without the music files the game's sequences only collect codes; nothing restarts.
+TEST(LifecycleTest, MissingMusicFilesLeaveTheGameSilentAndUnaffected) {
+  ScratchFolder folder;
+  const auto home = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  {
+    SdlMultimedia mm{{{}, [](const std::string&) {}}};
+    mm.warmUp();
+    ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+    Sound sound(mm);
+    sound.startMusic("rimbelo.mid");
+    EXPECT_EQ(sound.mciresult, mci::kNotOpen);  // the play after the failed open
+    sound.loopCheck();
+    EXPECT_EQ(sound.mciresult, mci::kNotOpen);  // the query failed, nothing else was sent
+    EXPECT_STREQ(sound.mcistatus, "");
+    sound.switchMusic("yatta.mid");
+    EXPECT_NE(sound.mciresult, mci::kOk);
+    sound.stopMusic();
+    EXPECT_NE(sound.mciresult, mci::kOk);
+  }
+  std::filesystem::current_path(home);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The music commands on the mixer: playing, the end of a tune, playing again from the top, failures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "platform/sdl_mci_errors.h"
+#include "platform/sdl_multimedia.h"
+#include "support/audio_fixtures.h"
+
+namespace {
+
+using namespace audiotest;
+constexpr std::uint64_t kRate = SdlAudioWorker::kSampleRate;
+
+std::string openCommand(const std::string& file) { return "open \"" + file + "\" alias bgm"; }
+
+class MusicTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    mm.warmUp();
+    ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+    ASSERT_EQ(mm.audioState(), SdlMultimedia::AudioState::Ready);
+  }
+  std::int32_t send(const std::string& command) { return mm.mciSendString(command, nullptr, 0); }
+  bool noSoundfont() { return !warnings.all().empty(); }  // the only warning a ready output gives
+  ScratchFolder folder;
+  OutputMeter meter;
+  Warnings warnings;
+  SdlMultimedia mm{{meter.tap(), warnings.sink()}};
+};
+
+#define SKIP_WITHOUT_SOUNDFONT() \
+  if (noSoundfont()) GTEST_SKIP() << "no General MIDI soundfont installed"
+
+TEST_F(MusicTest, PlaysToTheEndThenStopsAndPlaysAgainFromTheTop) {
+  SKIP_WITHOUT_SOUNDFONT();
+  const std::string tune = writeShortTune(folder);
+  ASSERT_EQ(send(openCommand(tune)), mci::kOk);
+  EXPECT_EQ(status(mm), "stopped");  // open, not yet played
+  const std::uint64_t silentBefore = meter.loudFrames();
+  ASSERT_EQ(send("play bgm"), mci::kOk);
+  EXPECT_EQ(status(mm), "playing");
+  ASSERT_TRUE(waitFor([&] { return status(mm) == "stopped"; }));
+  EXPECT_GT(meter.loudFrames(), silentBefore);  // it was heard
+
+  ASSERT_TRUE(waitFor([&] { return meter.quietFrames() > kRate / 5; }));
+  const std::uint64_t heard = meter.loudFrames();
+  ASSERT_EQ(send("play bgm from 0"), mci::kOk);
+  EXPECT_EQ(status(mm), "playing");
+  EXPECT_TRUE(waitFor([&] { return meter.loudFrames() > heard + kRate / 20; }));  // the note again
+  EXPECT_TRUE(waitFor([&] { return status(mm) == "stopped"; }));
+}
+
+// The player is picked by the extension: a wave file plays as a tune, ending when the mixer says so.
+TEST_F(MusicTest, WaveTunePlaysToItsEndAndAgain) {
+  const std::string wave = writeToneWave(folder, "TUNE.WAV", 0.3);
+  ASSERT_EQ(send(openCommand(wave)), mci::kOk);
+  ASSERT_EQ(send("play bgm"), mci::kOk);
+  EXPECT_EQ(status(mm), "playing");
+  ASSERT_TRUE(waitFor([&] { return status(mm) == "stopped"; }));
+  const std::uint64_t heard = meter.loudFrames();
+  EXPECT_GT(heard, kRate / 5);
+  ASSERT_EQ(send("play bgm from 0"), mci::kOk);
+  EXPECT_TRUE(waitFor([&] { return meter.loudFrames() > heard + kRate / 5; }));
+  EXPECT_TRUE(waitFor([&] { return status(mm) == "stopped"; }));
+}
+
+// "stopped" comes when the last event has played, not when the synthesiser falls silent:
+// the tune's long note rings on past the end of the file.
+TEST_F(MusicTest, ReportsStoppedAtTheLastEventWhileVoicesStillRing) {
+  SKIP_WITHOUT_SOUNDFONT();
+  soundgen::SmfTrack track;
+  track.tempo(0, 120);
+  track.program(0, 0, 48);  // strings: a long release
+  track.note(0, 288, 0, 60, 120);
+  track.endAt(288);
+  writeBytes(folder.file("ring.mid"), soundgen::smfFile({track}, 480));
+  ASSERT_EQ(send(openCommand(folder.file("ring.mid"))), mci::kOk);
+  ASSERT_EQ(send("play bgm"), mci::kOk);
+  ASSERT_TRUE(waitFor([&] { return status(mm) == "stopped"; }));
+  EXPECT_LT(meter.quietFrames(), kRate / 20);  // still sounding when it reports stopped
+}
+
+TEST_F(MusicTest, PlayFromZeroInTheMiddleStartsAtTheTop) {
+  SKIP_WITHOUT_SOUNDFONT();
+  // A note at the start, then silence until the end at 6 s: carrying on from the middle
+  // would bring no note for seconds.
+  writeBytes(folder.file("gap.mid"), tuneBytes({0}, 5760));
+  ASSERT_EQ(send(openCommand(folder.file("gap.mid"))), mci::kOk);
+  ASSERT_EQ(send("play bgm"), mci::kOk);
+  ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > 0; }));
+  ASSERT_TRUE(waitFor([&] { return meter.quietFrames() > kRate / 4; }));
+  ASSERT_EQ(status(mm), "playing");  // in the silent middle
+  const std::uint64_t heard = meter.loudFrames();
+  ASSERT_EQ(send("play bgm from 0"), mci::kOk);
+  EXPECT_TRUE(waitFor([&] { return meter.loudFrames() > heard + kRate / 20; }, std::chrono::seconds(3)));
+}
+
+TEST_F(MusicTest, StopSilencesAndCloseReleasesTheAlias) {
+  SKIP_WITHOUT_SOUNDFONT();
+  writeBytes(folder.file("long.mid"), tuneBytes({0, 480, 960, 1440, 1920, 2400, 2880, 3360}, 3840));
+  ASSERT_EQ(send(openCommand(folder.file("long.mid"))), mci::kOk);
+  ASSERT_EQ(send("play bgm"), mci::kOk);
+  ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > 0; }));
+  EXPECT_EQ(send("stop bgm"), mci::kOk);
+  EXPECT_EQ(status(mm), "stopped");
+  EXPECT_TRUE(waitFor([&] { return meter.quietFrames() > kRate / 2; }));
+  EXPECT_EQ(send("close bgm"), mci::kOk);
+  std::int32_t code;
+  status(mm, &code);
+  EXPECT_EQ(code, mci::kNotOpen);
+  EXPECT_EQ(send(openCommand(writeShortTune(folder))), mci::kOk);  // free again
+}
+
+TEST_F(MusicTest, PlayAfterStopSoundsAgainAndEnds) {
+  SKIP_WITHOUT_SOUNDFONT();
+  writeBytes(folder.file("notes.mid"), tuneBytes({0, 480, 960, 1440}, 1920));  // a note every 0.5 s
+  ASSERT_EQ(send(openCommand(folder.file("notes.mid"))), mci::kOk);
+  ASSERT_EQ(send("play bgm"), mci::kOk);
+  ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > 0; }));
+  ASSERT_EQ(send("stop bgm"), mci::kOk);
+  ASSERT_TRUE(waitFor([&] { return meter.quietFrames() > kRate; }));  // a second of silence
+  const std::uint64_t heard = meter.loudFrames();
+  ASSERT_EQ(send("play bgm"), mci::kOk);
+  EXPECT_EQ(status(mm), "playing");
+  EXPECT_TRUE(waitFor([&] { return meter.loudFrames() > heard + kRate / 20; }));
+  EXPECT_TRUE(waitFor([&] { return status(mm) == "stopped"; }));
+}
+
+// Every failure has its own code and leaves things as they were.
+TEST_F(MusicTest, FailuresGiveDistinctCodesAndChangeNothing) {
+  writeBytes(folder.file("garbage.mid"), {'n', 'o', 't', ' ', 'm', 'i', 'd', 'i'});
+  writeBytes(folder.file("notes.txt"), {'h', 'i'});
+  const std::string tune = writeShortTune(folder);
+  const struct { const char* what; bool withTuneOpen; std::string command; std::int32_t code; } cases[] = {
+      {"unknown command", false, "pause bgm", mci::kUnrecognizedCommand},
+      {"empty command", false, "", mci::kUnrecognizedCommand},
+      {"nothing open: play", false, "play bgm", mci::kNotOpen},
+      {"nothing open: stop", false, "stop bgm", mci::kNotOpen},
+      {"nothing open: close", false, "close bgm", mci::kNotOpen},
+      {"nothing open: play from 0", false, "play bgm from 0", mci::kNotOpen},
+      {"missing file", false, openCommand(folder.file("absent.mid")), mci::kFileNotFound},
+      {"not a MIDI file", false, openCommand(folder.file("garbage.mid")), mci::kUnplayableFile},
+      {"no player for the type", false, openCommand(folder.file("notes.txt")), mci::kNoPlayerForType},
+      {"unknown alias", true, "play other", mci::kUnknownAlias},
+      {"alias in use", true, openCommand(tune), mci::kAliasInUse},
+      {"a second alias", true, "open \"" + tune + "\" alias other", mci::kOneTuneAtATime},
+  };
+  std::set<std::int32_t> distinct;
+  for (const auto& c : cases) {
+    if (c.withTuneOpen) {
+      ASSERT_EQ(send(openCommand(tune)), mci::kOk) << c.what;
+    }
+    EXPECT_EQ(send(c.command), c.code) << c.what;
+    distinct.insert(c.code);
+    std::int32_t code;
+    const std::string mode = status(mm, &code);
+    if (c.withTuneOpen) {
+      EXPECT_EQ(code, mci::kOk) << c.what;
+      EXPECT_EQ(mode, "stopped") << c.what;  // still open, still not playing
+      ASSERT_EQ(send("close bgm"), mci::kOk) << c.what;
+    } else {
+      EXPECT_EQ(code, mci::kNotOpen) << c.what;  // still nothing open
+    }
+  }
+  EXPECT_EQ(distinct.size(), 8u);
+}
+
+TEST_F(MusicTest, StatusWithNothingOpenLeavesTheBufferAsItWas) {
+  char reply[256];
+  std::memset(reply, 'Q', sizeof reply);
+  std::memcpy(reply, "stopped", 7);
+  char before[256];
+  std::memcpy(before, reply, sizeof reply);
+  EXPECT_EQ(mm.mciSendString("status bgm mode", reply, 255), mci::kNotOpen);
+  EXPECT_EQ(std::memcmp(reply, before, sizeof reply), 0);
+}
+
+TEST_F(MusicTest, ReplyIsWrittenOverTheStartOnly) {
+  ASSERT_EQ(send(openCommand(writeShortTune(folder))), mci::kOk);
+  char reply[256];
+  std::memset(reply, 'Q', sizeof reply);
+  ASSERT_EQ(mm.mciSendString("status bgm mode", reply, 255), mci::kOk);
+  EXPECT_STREQ(reply, "stopped");
+  for (std::size_t i = 8; i < sizeof reply; ++i) ASSERT_EQ(reply[i], 'Q') << i;
+
+  char tiny[4] = {'a', 'b', 'c', 'd'};
+  EXPECT_EQ(mm.mciSendString("status bgm mode", tiny, 4), mci::kReplyTooSmall);
+  EXPECT_EQ(std::memcmp(tiny, "abcd", 4), 0);
+}
+
+}  // namespace
