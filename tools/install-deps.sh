@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libsdl2-dev
           timgm6mb-soundfont fonts-ipafont-gothic fonts-dejavu-core)
 if [ "${1:-run}" = test ]; then
-  packages+=(googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick sox)
+  packages+=(googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick sox python3)
 fi
 
 missing=()
