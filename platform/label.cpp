@@ -15,9 +15,25 @@ Label::Label(QWidget* container, int innerOffset, int x, int y, int width, int h
   setTextFormat(Qt::PlainText);
   // Presses on a label belong to the panel that holds it.
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  setText(QStringLiteral("Label1"));
 }
 
-void Label::setCaption(const std::string& utf8Text) { setText(QString::fromStdString(utf8Text)); }
+// The text is laid out only when the label is on the screen: the Japanese face
+// is large, and the record panel stays hidden for most of a session.
+void Label::setCaption(const std::string& utf8Text) {
+  caption_ = utf8Text;
+  shownCaptionStale_ = true;
+  if (isVisible()) applyCaption();
+}
 
-std::string Label::caption() const { return text().toStdString(); }
+std::string Label::caption() const { return caption_; }
+
+void Label::showEvent(QShowEvent* event) {
+  applyCaption();
+  QLabel::showEvent(event);
+}
+
+void Label::applyCaption() {
+  if (!shownCaptionStale_) return;
+  shownCaptionStale_ = false;
+  setText(QString::fromStdString(caption_));
+}

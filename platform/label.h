@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <string>
 
 class Label : public QLabel {
   Q_OBJECT
@@ -14,4 +15,12 @@ public:
         QColor foreground, const QFont& font);
   void setCaption(const std::string& utf8Text);
   std::string caption() const;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void applyCaption();
+  std::string caption_ = "Label1";
+  bool shownCaptionStale_ = true;
 };

@@ -8,10 +8,10 @@
 PictureBox::PictureBox(QWidget* parent, int x, int y, int innerWidth, int innerHeight,
                        bool border, QColor background, QColor foreground)
     : QWidget(parent),
-      image_(innerWidth, innerHeight, QImage::Format_RGB32),
+      innerSize_(innerWidth, innerHeight),
+      background_(background),
       border_(border),
       foreground_(foreground) {
-  image_.fill(background);
   const int b = borderWidth();
   setGeometry(x, y, innerWidth + 2 * b, innerHeight + 2 * b);
   setMouseTracking(true);  // pointer moves over a control are the control's, never the window's
@@ -19,8 +19,35 @@ PictureBox::PictureBox(QWidget* parent, int x, int y, int innerWidth, int innerH
 }
 
 void PictureBox::setPicture(const QImage& picture) {
-  QPainter painter(&image_);
+  if (image_.isNull() && picture.size() == innerSize_ && picture.format() == QImage::Format_RGB32) {
+    // A picture that fills the control is kept as it is (shared until drawn on).
+    image_ = picture;
+    return;
+  }
+  QPainter painter(&blankImage());
   painter.drawImage(0, 0, picture);
+}
+
+QImage& PictureBox::blankImage() {
+  // The kept image comes into being on first use, in the background colour.
+  if (image_.isNull()) {
+    image_ = QImage(innerSize_, QImage::Format_RGB32);
+    image_.fill(background_);
+  }
+  return image_;
+}
+
+void PictureBox::setPictureLater(std::function<QImage()> source) { pictureSource_ = std::move(source); }
+
+void PictureBox::drawPictureNow() {
+  const std::function<QImage()> source = std::move(pictureSource_);
+  pictureSource_ = nullptr;
+  setPicture(source());
+}
+
+void PictureBox::showEvent(QShowEvent* event) {
+  if (pictureSource_) drawPictureNow();
+  QWidget::showEvent(event);
 }
 
 void PictureBox::drawOutline(int x1, int y1, int x2, int y2, QColor colour) {
@@ -29,8 +56,9 @@ void PictureBox::drawOutline(int x1, int y1, int x2, int y2, QColor colour) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const QRgb value = colour.rgb();
-  auto plot = [this, value](int x, int y) {
-    if (image_.valid(x, y)) image_.setPixel(x, y, value);
+  QImage& image = keptImage();
+  auto plot = [&image, value](int x, int y) {
+    if (image.valid(x, y)) image.setPixel(x, y, value);
   };
   for (int x = x1; x <= x2; ++x) {
     plot(x, y1);
@@ -43,7 +71,7 @@ void PictureBox::drawOutline(int x1, int y1, int x2, int y2, QColor colour) {
 }
 
 void PictureBox::printText(int x, int y, const QString& text, const QFont& font) {
-  QPainter painter(&image_);
+  QPainter painter(&keptImage());
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setFont(font);
   painter.setPen(foreground_);
@@ -62,7 +90,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, width() - 1, height() - 1);
   }
-  painter.drawImage(b, b, image_);
+  painter.drawImage(b, b, keptImage());
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

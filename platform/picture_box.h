@@ -18,7 +18,10 @@ public:
   PictureBox(QWidget* parent, int x, int y, int innerWidth, int innerHeight, bool border,
              QColor background, QColor foreground);
 
-  QImage& keptImage() override { return image_; }
+  QImage& keptImage() override {
+    if (pictureSource_) drawPictureNow();
+    return blankImage();
+  }
   void refresh() override { update(); }
 
   int borderWidth() const { return border_ ? 1 : 0; }
@@ -26,6 +29,9 @@ public:
 
   // Puts a picture into the kept image at its top-left corner.
   void setPicture(const QImage& picture);
+  // The same, drawn only when the picture is first needed (shown, or its kept
+  // image used): for a panel that may never open in a session.
+  void setPictureLater(std::function<QImage()> source);
   // Outline of the rectangle with both corners inclusive, in the given colour.
   void drawOutline(int x1, int y1, int x2, int y2, QColor colour);
   // Prints text whose line begins at (x, y) (top of the line), in the
@@ -40,12 +46,18 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
   bool windowGone() const;
+  QImage& blankImage();
+  void drawPictureNow();
+  std::function<QImage()> pictureSource_;
+  QSize innerSize_;
+  QColor background_;
   QImage image_;
   bool border_;
   QColor foreground_;

@@ -9,6 +9,7 @@
 #include "platform/sdl_multimedia.h"
 #include "platform/surface.h"
 #include "window/art/art.h"
+#include "window/art/baked/baked_art.h"
 
 namespace {
 const QColor kSystemWindow(255, 255, 255);
@@ -41,29 +42,29 @@ Form1::~Form1() {
 }
 
 void Form1::createControls() {
-  setWindowIcon(QIcon(QPixmap::fromImage(art::windowIcon())));
+  setWindowIcon(QIcon(QPixmap::fromImage(art::baked::windowIcon())));
 
   // Off-screen surfaces lie beyond the 792-pixel client area and are never seen.
-  const QImage sheet = art::cardSheet();
+  const QImage sheet = art::baked::cardSheet();
   Picture1 = new PictureBox(this, 840, 8, 819, 431, false, kSystemWindow, kSystemText);
   Picture1->setPicture(sheet);
   Picture2 = new PictureBox(this, 840, 184, 802, 542, true, kSystemWindow, kSystemText);
   Picture3 = new PictureBox(this, 840, 112, 800, 546, false, QColor(255, 255, 255), kSystemText);
-  Picture3->setPicture(art::tableArt());
+  Picture3->setPicture(art::baked::tableArt());
   Picture4 = new PictureBox(this, 848, 152, 819, 431, false, kSystemWindow, kSystemText);
-  Picture4->setPicture(art::tintedSheet(sheet));
+  Picture4->setPicture(art::baked::tintedSheet());
 
   Picture5 = new PictureBox(this, 32, 496, 116, 32, true, kSystemWindow, kSystemText);
-  Picture5->setPicture(art::buttonFace(art::ButtonWord::Start));
+  Picture5->setPicture(art::baked::buttonFace(art::ButtonWord::Start));
   Picture6 = new PictureBox(this, 168, 496, 116, 32, true, kSystemWindow, kSystemText);
-  Picture6->setPicture(art::buttonFace(art::ButtonWord::Help));
+  Picture6->setPicture(art::baked::buttonFace(art::ButtonWord::Help));
   Picture7 = new PictureBox(this, 304, 496, 116, 32, true, kSystemWindow, kSystemText);
-  Picture7->setPicture(art::buttonFace(art::ButtonWord::Record));
+  Picture7->setPicture(art::baked::buttonFace(art::ButtonWord::Record));
   Picture8 = new PictureBox(this, 440, 496, 116, 32, true, kSystemWindow, kSystemText);
-  Picture8->setPicture(art::buttonFace(art::ButtonWord::End));
+  Picture8->setPicture(art::baked::buttonFace(art::ButtonWord::End));
   Picture9 = new PictureBox(this, 840, 600, 116, 32, true, kSystemWindow, kSystemText);
 
-  const QImage clock = art::clockPanel();
+  const QImage clock = art::baked::clockPanel();
   Picture10 = new PictureBox(this, 920, 536, 103, 32, false, kSystemWindow, kPink);
   Picture10->setPicture(clock);
   Picture11 = new PictureBox(this, 840, 648, 103, 32, false, kSystemWindow, kPink);
@@ -72,7 +73,7 @@ void Form1::createControls() {
   Picture12->setPicture(clock);
 
   Picture13 = new PictureBox(this, 272, 152, 244, 190, true, kSystemWindow, kPink);
-  Picture13->setPicture(art::recordPanel());
+  Picture13->setPicture(art::baked::recordPanel());
   const QFont labelFont = gothicFont(9.75);
   for (int i = 0; i < 4; ++i) {
     Label1[i] = new Label(Picture13, Picture13->borderWidth(), 20, 24 + 32 * i, 201, 17, kPink, labelFont);
@@ -80,7 +81,7 @@ void Form1::createControls() {
   Picture13->hide();
 
   Picture14 = new PictureBox(this, 32, 16, 729, 456, false, kNavy, kPink);
-  Picture14->setPicture(art::helpPanel());
+  Picture14->setPictureLater(art::helpPanel);  // drawn when HELP first opens it
   Picture14->hide();
 }
 
