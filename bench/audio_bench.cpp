@@ -4,6 +4,8 @@
 //   rimbelo_audio_bench                 the figures, on SDL's dummy driver unless told otherwise
 //   rimbelo_audio_bench render DIR F... each file F played through the mixer into DIR/<F>.raw
 //                                       (SDL's disk driver; signed 16-bit stereo, 44100 Hz)
+//   rimbelo_audio_bench play F SECONDS  plays tune F as the game does (looping) and prints the
+//                                       CPU share of every thread and the peak resident memory
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -12,7 +14,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -183,7 +190,7 @@ int figures() {
     double ms = -1;
     probe.waitFirstLoud(start, ms);
     const double load = mm.audioTimings().lastMusicLoadMs;
-    std::printf("  open %d: %.3f ms on the calling thread; Mix_LoadMUS %.1f ms on the audio thread; first notes after %.1f ms\n",
+    std::printf("  open %d: %.3f ms on the calling thread; tune load %.1f ms on the audio thread; first notes after %.1f ms\n",
                 i + 1, callMs, load, ms);
     if (i > 0) {
       openCall.add(callMs);
@@ -240,7 +247,7 @@ int figures() {
 
   std::printf("\nSummary over later opens\n");
   openCall.print("open + play, calling thread:");
-  loadMs.print("Mix_LoadMUS, audio thread:");
+  loadMs.print("tune load, audio thread:");
   startMs.print("open + play to first notes:");
   return 0;
 }
@@ -276,9 +283,73 @@ int render(const std::string& folder, const std::vector<std::string>& files) {
   return 0;
 }
 
+// Nanoseconds on a CPU of every thread, by thread id and name; from schedstat, finer than
+// the clock ticks of stat.
+std::map<std::string, double> threadTicks() {
+  std::map<std::string, double> ns;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(entry.path() / "comm"), stat(entry.path() / "schedstat");
+    std::string name;
+    std::getline(comm, name);
+    double onCpu = 0;
+    if (stat >> onCpu) ns[entry.path().filename().string() + " " + name] = onCpu;
+  }
+  return ns;
+}
+
+long statusKib(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
+  return -1;
+}
+
+// The game's way with a tune: open, play, and every second play it again once it has stopped.
+// Runs the game's loop check once a second for that long and prints the CPU share of
+// every thread that used any, and of the whole process.
+void measureCpu(const char* what, double seconds, Sound* sound) {
+  const auto before = threadTicks();
+  const auto start = SteadyClock::now();
+  auto tick = start;
+  while (msSince(start) < seconds * 1000) {
+    tick += std::chrono::milliseconds(1000);
+    std::this_thread::sleep_until(tick);
+    if (sound) sound->loopCheck();
+  }
+  const double wall = msSince(start) / 1000;
+  const auto after = threadTicks();
+  double process = 0;
+  for (const auto& [name, t] : after) {
+    const auto it = before.find(name);
+    const double share = 100.0 * (t - (it == before.end() ? 0 : it->second)) / 1e9 / wall;
+    process += share;  // threads that ended meanwhile are left out
+    if (share >= 0.01) std::printf("  thread %-28s %6.2f %%\n", name.c_str(), share);
+  }
+  std::printf("%s: cpu %.2f %% of a core over %.1f s; resident %ld KiB, peak %ld KiB\n", what, process,
+              wall, statusKib("VmRSS:"), statusKib("VmHWM:"));
+}
+
+// The game's way with a tune: open, play, and every second play it again once it has stopped.
+int play(const std::string& file, double seconds) {
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlMultimedia mm;
+  mm.warmUp();
+  mm.waitUntilWarm(std::chrono::seconds(10));
+  if (mm.audioState() != SdlMultimedia::AudioState::Ready) return 1;
+  measureCpu("output open, no tune", seconds, nullptr);
+  Sound sound(mm);
+  sound.startMusic(file);
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // as measure.sh: the tune is opened and starts
+  measureCpu("tune playing", seconds, &sound);
+  sound.stopMusic();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "play") return play(argv[2], std::atof(argv[3]));
   if (argc >= 4 && std::string(argv[1]) == "render")
     return render(argv[2], std::vector<std::string>(argv + 3, argv + argc));
   return figures();

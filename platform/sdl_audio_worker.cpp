@@ -5,7 +5,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/sdl_default_sound.h"
+#include "platform/sdl_fluidsynth.h"
 #include "platform/sdl_soundfont.h"
 
 namespace {
@@ -137,7 +141,10 @@ void SdlAudioWorker::openDevice() {
   }
   sdlAudio_ = true;
   const auto soundfont = findSoundfont();
-  if (soundfont) Mix_SetSoundFonts(soundfont->c_str());
+  if (soundfont) {
+    Mix_SetSoundFonts(soundfont->c_str());
+    soundfont_ = *soundfont;
+  }
   // The exact format, converted by SDL if the device differs, so the clock counts true frames.
   if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
     warn_(std::string("rimbelo: cannot open the audio output (") + SDL_GetError() +
@@ -180,6 +187,7 @@ void SdlAudioWorker::closeDevice() {
     Mix_HookMusicFinished(nullptr);
     Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
+    synth_.reset();
     Mix_Quit();
     mixerOpen_ = false;
   }
@@ -232,7 +240,39 @@ void SdlAudioWorker::doEffect(const Request& r) {
   finishEffect(r.id, frames_.load() + chunk->alen / kBytesPerFrame);
 }
 
+// MIDI tunes play on our own FluidSynth synthesiser when it can be made: SDL2_mixer makes
+// a synthesiser per tune with FluidSynth's defaults (the soundfont read again at every
+// open, all of its samples in memory, 256 voices, the chorus always running), which cost
+// more memory and time than our tunes need. Without it SDL2_mixer's MIDI player is used.
+bool SdlAudioWorker::ownSynth() {
+  if (!synthTried_ && !soundfont_.empty()) {
+    synthTried_ = true;
+    SdlFluidSynth::Settings settings;
+    settings.sampleRate = kSampleRate;
+    synth_ = SdlFluidSynth::create(soundfont_, settings, nullptr);
+    if (synth_) {
+      std::lock_guard<std::mutex> lock(timingsMutex_);
+      ++timings_.soundfontLoads;
+    }
+  }
+  return synth_ != nullptr;
+}
+
+// Hooked, the synthesiser renders the tune into every buffer the mixer fills (effects are
+// mixed over it); unhooked, it stands still, and Mix_HookMusic has waited for the buffer
+// being filled, so the synthesiser is then ours to change.
+void SdlAudioWorker::hookSynth(bool on) {
+  if (on == synthHooked_) return;
+  Mix_HookMusic(on ? &SdlAudioWorker::synthHook : nullptr, on ? this : nullptr);
+  synthHooked_ = on;
+}
+
 void SdlAudioWorker::freeCurrentMusic() {
+  if (synthTune_) {
+    hookSynth(false);
+    synth_->unload();
+    synthTune_ = false;
+  }
   if (music_) {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
@@ -254,13 +294,22 @@ void SdlAudioWorker::doLoad(const Request& r) {
     return;
   }
   const auto started = SteadyClock::now();
-  music_ = Mix_LoadMUS(r.path.c_str());
+  bool loaded;
+  if (musicMidi_ && ownSynth()) {
+    std::ifstream in(r.path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    synthTune_ = loaded = !bytes.empty() && synth_->load(std::move(bytes));
+  } else {
+    music_ = Mix_LoadMUS(r.path.c_str());
+    loaded = music_ != nullptr;
+  }
   {
     std::lock_guard<std::mutex> lock(timingsMutex_);
     timings_.lastMusicLoadMs = msSince(started);
     ++timings_.musicLoads;
+    if (synthTune_) timings_.lastTuneChorus = synth_->chorusOn();
   }
-  if (!music_) loadFailedOpenId_.store(r.id);
+  if (!loaded) loadFailedOpenId_.store(r.id);
 }
 
 double SdlAudioWorker::positionNow() const {
@@ -270,7 +319,7 @@ double SdlAudioWorker::positionNow() const {
 }
 
 void SdlAudioWorker::doPlay(const Request& r) {
-  if (!music_) return;
+  if (!music_ && !synthTune_) return;
   bool paused;
   double pausedAt;
   {
@@ -280,9 +329,31 @@ void SdlAudioWorker::doPlay(const Request& r) {
   }
   if (!r.flag && paused && !musicFresh_) {  // carry on from where "stop" left it
     currentRun_.store(r.id);
-    Mix_ResumeMusic();
-    std::lock_guard<std::mutex> lock(clockMutex_);
-    clock_ = Clock{r.id, pausedAt, frames_.load(), false, 0};
+    {
+      std::lock_guard<std::mutex> lock(clockMutex_);
+      clock_ = Clock{r.id, pausedAt, frames_.load(), false, 0};
+    }
+    if (synthTune_) hookSynth(true);
+    else Mix_ResumeMusic();
+    return;
+  }
+  if (synthTune_) {  // our player starts afresh from the top, whatever it was doing
+    hookSynth(false);
+    if (!musicFresh_ && !synth_->rewind()) {
+      loadFailedOpenId_.store(musicOpenId_);
+      return;
+    }
+    currentRun_.store(r.id);
+    if (!synth_->start()) {
+      loadFailedOpenId_.store(musicOpenId_);
+      return;
+    }
+    musicFresh_ = false;
+    {
+      std::lock_guard<std::mutex> lock(clockMutex_);
+      clock_ = Clock{r.id, 0, frames_.load(), false, 0};
+    }
+    hookSynth(true);
     return;
   }
   if (!musicFresh_ && (paused || Mix_PlayingMusic())) {
@@ -311,9 +382,10 @@ void SdlAudioWorker::doPlay(const Request& r) {
 }
 
 void SdlAudioWorker::doPause() {
-  if (!music_) return;
+  if (!music_ && !synthTune_) return;
   const double at = positionNow();
-  Mix_PauseMusic();
+  if (synthTune_) hookSynth(false);
+  else Mix_PauseMusic();
   std::lock_guard<std::mutex> lock(clockMutex_);
   if (clock_.run == 0 || clock_.paused) return;
   clock_.paused = true;
@@ -326,6 +398,12 @@ void SdlAudioWorker::postMix(void* self, std::uint8_t* stream, int length) {
     worker->tap_(reinterpret_cast<const std::int16_t*>(stream),
                  static_cast<std::size_t>(length) / sizeof(std::int16_t));
   worker->frames_.fetch_add(static_cast<std::uint64_t>(length / kBytesPerFrame));
+}
+
+void SdlAudioWorker::synthHook(void* self, std::uint8_t* stream, int length) {
+  auto* worker = static_cast<SdlAudioWorker*>(self);
+  worker->synth_->render(reinterpret_cast<std::int16_t*>(stream), length / kBytesPerFrame);
+  if (worker->synth_->finished()) worker->finishedRun_.store(worker->currentRun_.load());
 }
 
 void SdlAudioWorker::musicFinishedHook() {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 
 struct Mix_Chunk;
 struct _Mix_Music;
+class SdlFluidSynth;
 
 class SdlAudioWorker {
 public:
@@ -30,8 +32,10 @@ public:
 
   struct Timings {
     double deviceOpenMs = -1;     // SDL and mixer start-up, on this thread
-    double lastMusicLoadMs = -1;  // the latest Mix_LoadMUS, on this thread
+    double lastMusicLoadMs = -1;  // the latest tune load, on this thread
     int musicLoads = 0;
+    int soundfontLoads = 0;       // the soundfont is read once, by the first MIDI tune
+    bool lastTuneChorus = false;  // the synthesiser's chorus runs for the latest MIDI tune
   };
 
   static constexpr int kSampleRate = 44100;
@@ -89,6 +93,8 @@ private:
   void doPlay(const Request& r);
   void doPause();
   void freeCurrentMusic();
+  bool ownSynth();  // our FluidSynth for MIDI tunes, made on first use; false means SDL2_mixer's
+  void hookSynth(bool on);
   Mix_Chunk* effectChunk(const std::string& path);
   double positionNow() const;
   void finishEffect(std::uint64_t ticket, std::uint64_t endFrame);
@@ -96,6 +102,7 @@ private:
 
   static void postMix(void* self, std::uint8_t* stream, int length);
   static void musicFinishedHook();
+  static void synthHook(void* self, std::uint8_t* stream, int length);
 
   const OutputTap tap_;
   const Warning warn_;
@@ -132,6 +139,11 @@ private:
   std::vector<std::int16_t> defaultPcm_;
   Mix_Chunk* defaultChunk_ = nullptr;
   _Mix_Music* music_ = nullptr;
+  std::string soundfont_;
+  std::unique_ptr<SdlFluidSynth> synth_;
+  bool synthTried_ = false;
+  bool synthHooked_ = false;
+  bool synthTune_ = false;  // the loaded tune plays on synth_
   std::string musicPath_;
   std::uint64_t musicOpenId_ = 0;
   double musicLength_ = 0;

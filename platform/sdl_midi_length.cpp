@@ -1,4 +1,5 @@
-// Playing time of a Standard MIDI File: its tempo map applied up to the end of its last track.
+// Playing time of a Standard MIDI File (its tempo map applied up to the end of its last
+// track), and the instruments it selects.
 #include "platform/sdl_midi_length.h"
 
 #include <fstream>
@@ -54,8 +55,18 @@ int channelMessageDataBytes(std::uint8_t status) {
   return (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
 }
 
-// Walks one track, adds its tempo changes to the map and returns the tick of its end-of-track.
-std::optional<std::uint64_t> walkTrack(TrackReader r, const Bytes& bytes, TempoMap& tempos) {
+// Notes a channel message (status and its data bytes) in the instrument summary.
+void noteInstrument(std::uint8_t status, const Bytes& bytes, std::size_t data, MidiInstruments* use) {
+  if (use == nullptr) return;
+  const int channel = status & 0x0F;
+  if ((status & 0xF0) == 0xC0) use->programs.emplace(channel, bytes[data] & 0x7F);
+  if ((status & 0xF0) == 0xB0 && bytes[data] == 93 && bytes[data + 1] != 0) use->chorusController = true;
+}
+
+// Walks one track, adds its tempo changes to the map (and its instruments to the summary,
+// when given) and returns the tick of its end-of-track.
+std::optional<std::uint64_t> walkTrack(TrackReader r, const Bytes& bytes, TempoMap& tempos,
+                                       MidiInstruments* use = nullptr) {
   std::uint64_t tick = 0;
   std::uint8_t running = 0;
   while (!r.atEnd()) {
@@ -81,10 +92,14 @@ std::optional<std::uint64_t> walkTrack(TrackReader r, const Bytes& bytes, TempoM
     } else if (first & 0x80) {  // channel message with its own status
       if (first >= 0xF0) return std::nullopt;
       running = first;
+      const std::size_t data = r.pos();
       if (!r.skip(static_cast<std::uint32_t>(channelMessageDataBytes(running)))) return std::nullopt;
+      noteInstrument(running, bytes, data, use);
     } else {  // running status: first is already the first data byte
       if (running == 0) return std::nullopt;
+      const std::size_t data = r.pos() - 1;
       if (!r.skip(static_cast<std::uint32_t>(channelMessageDataBytes(running) - 1))) return std::nullopt;
+      noteInstrument(running, bytes, data, use);
     }
   }
   return std::nullopt;  // a track must close with its end-of-track event
@@ -103,37 +118,43 @@ double ticksToSeconds(std::uint64_t endTick, std::uint32_t ticksPerQuarter, cons
   return seconds + static_cast<double>(endTick - tick) * tempo / 1e6 / ticksPerQuarter;
 }
 
-}  // namespace
-
-std::optional<double> midiLengthSeconds(const Bytes& bytes) {
-  if (bytes.size() < 14 || bigEndian(bytes, 0, 4) != 0x4D546864 /* MThd */) return std::nullopt;
+// Checks the header and walks every track; false when the file is not well formed.
+bool walkFile(const Bytes& bytes, TempoMap& tempos, std::uint64_t& endTick, std::uint32_t& division,
+              MidiInstruments* use) {
+  if (bytes.size() < 14 || bigEndian(bytes, 0, 4) != 0x4D546864 /* MThd */) return false;
   const std::uint32_t headerLength = bigEndian(bytes, 4, 4);
-  if (headerLength < 6 || headerLength > bytes.size() - 8) return std::nullopt;
+  if (headerLength < 6 || headerLength > bytes.size() - 8) return false;
   const std::uint32_t format = bigEndian(bytes, 8, 2);
   const std::uint32_t trackCount = bigEndian(bytes, 10, 2);
-  const std::uint32_t division = bigEndian(bytes, 12, 2);
-  if (format > 2 || trackCount == 0 || division == 0) return std::nullopt;
+  division = bigEndian(bytes, 12, 2);
+  if (format > 2 || trackCount == 0 || division == 0) return false;
 
   // The player runs all tracks side by side (format 2 included), so the file ends with
   // the latest end-of-track, and a tempo change in any track applies to all of them.
-  TempoMap tempos;
-  std::uint64_t endTick = 0;
   std::uint32_t tracksSeen = 0;
   std::size_t pos = 8 + headerLength;
   while (tracksSeen < trackCount && bytes.size() - pos >= 8) {
     const std::uint32_t id = bigEndian(bytes, pos, 4);
     const std::uint32_t length = bigEndian(bytes, pos + 4, 4);
-    if (length > bytes.size() - pos - 8) return std::nullopt;
+    if (length > bytes.size() - pos - 8) return false;
     if (id == 0x4D54726B /* MTrk */) {
-      const auto end = walkTrack(TrackReader(bytes, pos + 8, pos + 8 + length), bytes, tempos);
-      if (!end) return std::nullopt;
+      const auto end = walkTrack(TrackReader(bytes, pos + 8, pos + 8 + length), bytes, tempos, use);
+      if (!end) return false;
       endTick = std::max(endTick, *end);
       ++tracksSeen;
     }
     pos += 8 + length;
   }
-  if (tracksSeen != trackCount) return std::nullopt;
+  return tracksSeen == trackCount;
+}
 
+}  // namespace
+
+std::optional<double> midiLengthSeconds(const Bytes& bytes) {
+  TempoMap tempos;
+  std::uint64_t endTick = 0;
+  std::uint32_t division = 0;
+  if (!walkFile(bytes, tempos, endTick, division, nullptr)) return std::nullopt;
   if (division & 0x8000) {  // SMPTE time: frames a second and ticks a frame
     const int framesPerSecond = -static_cast<int>(static_cast<std::int8_t>(division >> 8));
     const int ticksPerFrame = static_cast<int>(division & 0xFF);
@@ -150,4 +171,13 @@ std::optional<double> midiFileLengthSeconds(const std::string& path) {
   const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return midiLengthSeconds(bytes);
+}
+
+std::optional<MidiInstruments> midiInstruments(const Bytes& bytes) {
+  TempoMap tempos;
+  std::uint64_t endTick = 0;
+  std::uint32_t division = 0;
+  MidiInstruments use;
+  if (!walkFile(bytes, tempos, endTick, division, &use)) return std::nullopt;
+  return use;
 }

@@ -1,7 +1,10 @@
-// The playing time of MIDI files: tempo maps, running status, system and meta events, damaged files.
+// The playing time of MIDI files (tempo maps, running status, system and meta events, damaged
+// files) and the instruments they select.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl_midi_length.h"
@@ -89,6 +92,28 @@ TEST(MidiLengthTest, ReadsFilesFromDisk) {
   ASSERT_TRUE(seconds.has_value());
   EXPECT_NEAR(*seconds, 0.3, 1e-6);
   EXPECT_FALSE(midiFileLengthSeconds(folder.file("absent.mid")).has_value());
+}
+
+TEST(AudioMidiInstrumentsTest, CollectsEveryProgramByChannelAndTheChorusController) {
+  // Program 5 on channel 0, then running status carries a second program change; the drum
+  // channel picks kit 8 in another track; controller 93 goes up to 40 once.
+  const Bytes file = rawFile(1, 480, {join({{0x00, 0xC0, 5, 0x10, 7}, kEnd}),
+                                       join({{0x00, 0xC9, 8, 0x00, 0xB3, 7, 100, 0x00, 93, 40}, kEnd})});
+  const auto use = midiInstruments(file);
+  ASSERT_TRUE(use.has_value());
+  const std::set<std::pair<int, int>> expected = {{0, 5}, {0, 7}, {9, 8}};
+  EXPECT_EQ(use->programs, expected);
+  EXPECT_TRUE(use->chorusController);
+}
+
+TEST(AudioMidiInstrumentsTest, ChorusControllerAtZeroDoesNotCountAndDamagedFilesGiveNothing) {
+  const Bytes file = rawFile(0, 480, {join({{0x00, 0xB0, 93, 0, 0x00, 0xC0, 12}, kEnd})});
+  const auto use = midiInstruments(file);
+  ASSERT_TRUE(use.has_value());
+  EXPECT_FALSE(use->chorusController);
+  EXPECT_EQ(use->programs, (std::set<std::pair<int, int>>{{0, 12}}));
+  EXPECT_FALSE(midiInstruments(rawFile(0, 480, {{0x00, 0xC0}})).has_value());  // cut short
+  EXPECT_FALSE(midiInstruments(Bytes{'M', 'T', 'h', 'd'}).has_value());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The music commands on the mixer: playing, the end of a tune, playing again from the top, failures.
+// The music commands on the mixer: playing, the end of a tune, playing again from the top,
+// failures; and the one synthesiser our MIDI tunes share.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
 
 #include "platform/sdl_mci_errors.h"
@@ -188,6 +191,74 @@ TEST_F(MusicTest, ReplyIsWrittenOverTheStartOnly) {
   char tiny[4] = {'a', 'b', 'c', 'd'};
   EXPECT_EQ(mm.mciSendString("status bgm mode", tiny, 4), mci::kReplyTooSmall);
   EXPECT_EQ(std::memcmp(tiny, "abcd", 4), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace audiotest;
+
+// A tune that turns the chorus send (controller 93) up on its one channel.
+std::vector<std::uint8_t> chorusTuneBytes() {
+  soundgen::SmfTrack track;
+  track.tempo(0, 120);
+  track.program(0, 0, 0);
+  track.controller(0, 0, 93, 64);
+  track.note(0, 192, 0, 72, 120);
+  track.endAt(288);
+  return soundgen::smfFile({track}, 480);
+}
+
+class AudioSynthTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    mm.warmUp();
+    ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+    ASSERT_EQ(mm.audioState(), SdlMultimedia::AudioState::Ready);
+    if (!warnings.all().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  }
+  std::int32_t send(const std::string& command) { return mm.mciSendString(command, nullptr, 0); }
+  // Opens and plays the file, waits until its load is done and it is heard, then closes it.
+  SdlAudioWorker::Timings playThrough(const std::string& file) {
+    const int loadsBefore = mm.audioTimings().musicLoads;
+    const std::uint64_t heard = meter.loudFrames();
+    EXPECT_EQ(send("open \"" + file + "\" alias bgm"), mci::kOk);
+    EXPECT_EQ(send("play bgm"), mci::kOk);
+    EXPECT_TRUE(waitFor([&] { return mm.audioTimings().musicLoads > loadsBefore; }));
+    EXPECT_TRUE(waitFor([&] { return meter.loudFrames() > heard; }));
+    EXPECT_EQ(send("close bgm"), mci::kOk);
+    return mm.audioTimings();
+  }
+  ScratchFolder folder;
+  OutputMeter meter;
+  Warnings warnings;
+  SdlMultimedia mm{{meter.tap(), warnings.sink()}};
+};
+
+// One synthesiser serves every tune: the soundfont is read by the first MIDI tune only.
+TEST_F(AudioSynthTest, TheSoundfontIsReadOnceForAllTunes) {
+  EXPECT_EQ(mm.audioTimings().soundfontLoads, 0);  // not before music is wanted
+  const std::string first = writeShortTune(folder, "first.mid");
+  const std::string second = writeShortTune(folder, "second.mid");
+  EXPECT_EQ(playThrough(first).soundfontLoads, 1);
+  EXPECT_EQ(playThrough(second).soundfontLoads, 1);
+  const auto timings = playThrough(first);
+  EXPECT_EQ(timings.soundfontLoads, 1);
+  EXPECT_EQ(timings.musicLoads, 3);
+}
+
+// The chorus runs for a tune that sends to it, and not for one that never does.
+TEST_F(AudioSynthTest, ChorusRunsOnlyForTunesThatReachIt) {
+  writeBytes(folder.file("chorus.mid"), chorusTuneBytes());
+  EXPECT_TRUE(playThrough(folder.file("chorus.mid")).lastTuneChorus);
+  // Our game tune's instruments in Debian's TimGM6mb send nothing to the chorus; the
+  // strings of the no-moves phrase do.
+  const char* env = std::getenv("SDL_SOUNDFONTS");
+  if ((env && *env) || !std::ifstream("/usr/share/sounds/sf2/TimGM6mb.sf2"))
+    GTEST_SKIP() << "another soundfont than TimGM6mb";
+  EXPECT_FALSE(playThrough(std::string(RIMBELO_BINARY_DIR) + "/rimbelo.mid").lastTuneChorus);
+  EXPECT_TRUE(playThrough(std::string(RIMBELO_BINARY_DIR) + "/dameda.mid").lastTuneChorus);
 }
 
 }  // namespace
