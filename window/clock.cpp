@@ -22,10 +22,10 @@ QString numberText(int value) { return QStringLiteral(" ") + QString::number(val
 }  // namespace
 
 void Form1::Timer1_Timer() {
-  // A tick that comes while a message box waits for the player is let pass:
-  // the table may be covered for the abandon question, and the time-up box
-  // must never open over another box.
-  if (ended() || modalBoxOpen()) return;
+  // Timer1 lets ticks pass while a message box waits for the player (the table
+  // may be covered for the abandon question, and the time-up box must never
+  // open over another box); see its construction in form1.cpp.
+  if (ended()) return;
   ++elapsed;
   bitBlt(*Picture10, 0, 0, 103, 32, *Picture11, 0, 0);
   Picture10->refresh();
