@@ -3,12 +3,14 @@
 
 #include <QMouseEvent>
 
+#include "rules/field_values.h"
+
 MouseArgs mouseArgsFrom(const QMouseEvent& event, int border) {
   MouseArgs args;
   switch (event.button()) {
-    case Qt::LeftButton: args.button = 1; break;
-    case Qt::RightButton: args.button = 2; break;
-    case Qt::MiddleButton: args.button = 4; break;
+    case Qt::LeftButton: args.button = mousebutton::kLeft; break;
+    case Qt::RightButton: args.button = mousebutton::kRight; break;
+    case Qt::MiddleButton: args.button = mousebutton::kMiddle; break;
     default: args.button = 0; break;
   }
   const Qt::KeyboardModifiers mods = event.modifiers();

@@ -6,7 +6,7 @@
 class QMouseEvent;
 
 struct MouseArgs {
-  int button = 0;  // 1 left, 2 right, 4 middle
+  int button = 0;  // mousebutton::kLeft, kRight or kMiddle; 0 for any other
   int shift = 0;   // 1 shift, 2 control, 4 alt
   float x = 0;     // position in the receiving control's own pixels (inside its border)
   float y = 0;

@@ -37,7 +37,7 @@ void MatchRecords::bookAbandoned() {
 }
 
 void MatchRecords::enterGameOver() {
-  gamestate = 4;
+  gamestate = state::kGameOver;
   savedstate = gamestate;
   disableTimer1();
   showRecordPanel();

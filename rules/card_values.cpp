@@ -28,13 +28,6 @@ void Game::henkan() {
 
 void Game::henkanni() { toRankValue(board[loopindex]); }
 
-int Game::columnOf(int address) { return address / 5; }
-
-int Game::rowOf(int address) {
-  const int c = columnOf(address);
-  return c % 2 == 0 ? address % 5 : 4 - address % 5;
-}
-
 bool Game::neighbours(int a, int b) {
   if (a == b) return false;
   return std::abs(columnOf(a) - columnOf(b)) <= 1 && std::abs(rowOf(a) - rowOf(b)) <= 1;

@@ -7,7 +7,7 @@ void Game::cardidou() {
   // 100 passes from address 52 down to 0; each moves a card into an empty cell
   // directly below it, so the lowest gap climbs past one card per pass.
   for (;;) {
-    for (loopindex = 52; loopindex >= 0; --loopindex) {
+    for (loopindex = cards::kCells - 2; loopindex >= 0; --loopindex) {
       if (board[loopindex] == cards::kEmpty) {
         board[loopindex] = board[loopindex + 1];
         board[loopindex + 1] = cards::kEmpty;
@@ -16,9 +16,9 @@ void Game::cardidou() {
     ++passcount;
     if (passcount == 100) break;
   }
-  board[53] = cards::kEmpty;
+  board[cards::kCells - 1] = cards::kEmpty;
   redrawTable();
-  pickstate = 0;
+  pickstate = pick::kNone;
   passcount = 0;
   cardsleft = static_cast<std::int16_t>(cardsleft - 2);
   if (cardsleft != 0) {

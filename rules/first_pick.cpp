@@ -4,9 +4,9 @@
 void Game::ikkaime() {
   // hovercell is 0..53 or 55; cell 55 exists and is always empty during play,
   // so reading it is safe.
-  if (hovercell >= 0 && hovercell <= 53 && board[hovercell] != cards::kEmpty) {
+  if (hovercell >= 0 && hovercell < cards::kCells && board[hovercell] != cards::kEmpty) {
     showHighlight(hovercell);
-    pickstate = 1;
+    pickstate = pick::kFirstPicked;
     pickvalue[0] = board[hovercell];
     pickvalue[2] = board[hovercell];
     henkan();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "rules/card_codes.h"
+#include "rules/field_values.h"
 
 class Game {
 public:
@@ -24,11 +25,11 @@ public:
   std::int16_t pickvalue[3] = {};  // 0: rank of first pick, 1: rank of second, 2: code of first
   std::int16_t pickcell[3] = {};   // 0: address of first pick, 1: of second, 2: spare
   std::int16_t cardsleft = 0;
-  std::int16_t pickstate = 0;      // 0 nothing picked, 1 a first card picked
-  std::int16_t hovercell = 0;      // address under the pointer during play, 55 for none
-  std::int16_t gamestate = 0;      // 0 idle, 1 playing, 2 record panel, 3 help panel, 4 game over
+  std::int16_t pickstate = 0;      // pick::kNone or pick::kFirstPicked
+  std::int16_t hovercell = 0;      // address under the pointer during play, cards::kEmpty for none
+  std::int16_t gamestate = 0;      // one of state::kIdle .. state::kGameOver
   std::int16_t savedstate = 0;     // state to return to when a panel closes
-  std::int16_t elapsed = 0;        // seconds of play, 0..999
+  std::int16_t elapsed = 0;        // seconds of play, 0..elapsedtime::kLimit
   std::int16_t sheetx = 0;         // card-sheet corner of the cell being drawn
   std::int16_t sheety = 0;
   std::int16_t passcount = 0;      // passes of the close-up
@@ -52,8 +53,11 @@ public:
 
   // Column (0..10) and row (0..4) of a table address, and the neighbour
   // relation: two different cells touching vertically, horizontally or diagonally.
-  static int columnOf(int address);
-  static int rowOf(int address);
+  static constexpr int columnOf(int address) { return address / 5; }
+  static constexpr int rowOf(int address) {
+    // Even columns run down, odd columns run back up.
+    return columnOf(address) % 2 == 0 ? address % 5 : 4 - address % 5;
+  }
   static bool neighbours(int a, int b);
 
 protected:

@@ -7,28 +7,28 @@ void Game::syokika() {
   sheety = 0;
   passcount = 0;
   elapsed = 0;
-  gamestate = 0;
-  savedstate = 0;
-  pickstate = 0;
+  gamestate = state::kIdle;
+  savedstate = state::kIdle;
+  pickstate = pick::kNone;
   hovercell = cards::kEmpty;
   for (loopindex = 0; loopindex <= 2; ++loopindex) {
     pickvalue[loopindex] = cards::kEmpty;
     pickcell[loopindex] = cards::kEmpty;
   }
-  for (loopindex = 0; loopindex <= 55; ++loopindex) {
+  for (loopindex = 0; loopindex < cards::kArraySize; ++loopindex) {
     board[loopindex] = cards::kEmpty;
     dealtflag[loopindex] = 0;
     boardsave[loopindex] = cards::kEmpty;
   }
   movecount = 0;
-  cardsleft = 54;
+  cardsleft = cards::kCells;
 }
 
 void Game::itikettei() {
   // Each cell draws until a code not dealt yet comes up. The generator is
   // re-seeded before every draw; the re-seed mixes the clock into the running
   // state, so draws within one clock reading still differ.
-  for (loopindex = 0; loopindex <= 53; ++loopindex) {
+  for (loopindex = 0; loopindex < cards::kCells; ++loopindex) {
     for (;;) {
       randomize();
       // rnd() is below 1, so the product stays below 54 even for the largest

@@ -2,7 +2,7 @@
 #include "rules/game.h"
 
 void Game::nikaime() {
-  if (hovercell < 0 || hovercell > 53 || board[hovercell] == cards::kEmpty) return;
+  if (hovercell < 0 || hovercell >= cards::kCells || board[hovercell] == cards::kEmpty) return;
 
   pickvalue[1] = board[hovercell];
   henkan();

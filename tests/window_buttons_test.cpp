@@ -122,17 +122,17 @@ TEST_F(WindowButtons, TheArtIsBackBeforeStartsClickDeals) {
   systemMove(startButton());
   systemPress(startButton());
   EXPECT_EQ(offThePressedLook(form->Picture5, artOf(art::ButtonWord::Start)), 0);
-  EXPECT_EQ(form->gamestate, 0);
+  EXPECT_EQ(form->gamestate, state::kIdle);
   systemRelease(startButton());
-  EXPECT_EQ(form->gamestate, 1);
-  EXPECT_EQ(form->cardsleft, 54);
+  EXPECT_EQ(form->gamestate, state::kPlaying);
+  EXPECT_EQ(form->cardsleft, cards::kCells);
   ASSERT_FALSE(atClick.isNull());
   EXPECT_EQ(differingPixels(atClick, {0, 0}, artOf(art::ButtonWord::Start), {0, 0}, {116, 32}), 0);
 }
 
 TEST_F(WindowButtons, TheArtIsBackBeforeEndAsksItsQuestion) {
   systemClick(startButton());
-  ASSERT_EQ(form->gamestate, 1);
+  ASSERT_EQ(form->gamestate, state::kPlaying);
   QImage atQuestion;
   setMessageBoxResponder([this, &atQuestion](const MessageBoxRequest& r) {
     boxes.push_back(r);
@@ -151,9 +151,9 @@ TEST_F(WindowButtons, TheArtIsBackBeforeEndAsksItsQuestion) {
 
 TEST_F(WindowButtons, PressingHelpOrRecordThenLeavingItStopsTheClockAndOpensNothing) {
   for (const ButtonCase& b : {kButtons[1], kButtons[2]}) {
-    if (form->gamestate == 1) answers.push_back(msgbox::kYes);  // give up the first round's game
+    if (form->gamestate == state::kPlaying) answers.push_back(msgbox::kYes);  // give up the first round's game
     systemClick(startButton());
-    ASSERT_EQ(form->gamestate, 1);
+    ASSERT_EQ(form->gamestate, state::kPlaying);
     ASSERT_TRUE(form->Timer1.enabled());
     std::int16_t cards[54];
     std::copy(form->board, form->board + 54, cards);
@@ -170,7 +170,7 @@ TEST_F(WindowButtons, PressingHelpOrRecordThenLeavingItStopsTheClockAndOpensNoth
     EXPECT_FALSE(form->Picture13->isVisible()) << b.name;
     EXPECT_FALSE(form->Picture14->isVisible()) << b.name;
     EXPECT_TRUE(form->Picture5->isVisible()) << b.name;
-    EXPECT_EQ(form->gamestate, 1) << b.name;
+    EXPECT_EQ(form->gamestate, state::kPlaying) << b.name;
     EXPECT_FALSE(form->Timer1.enabled()) << b.name << ": stays stopped";
     EXPECT_EQ(form->elapsed, atPress) << b.name;
     EXPECT_TRUE(std::equal(cards, cards + 54, form->board)) << b.name << ": the table is not covered";

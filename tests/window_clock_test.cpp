@@ -128,7 +128,7 @@ TEST_F(WindowClock, TheTimeIsUpOnceAtNineNineNine) {
   inBox = [&](const MessageBoxRequest& box) {
     if (box.text != kTimeUp) return;
     // The clock shows 999 and has stopped before the message opens.
-    EXPECT_EQ(form->elapsed, 999);
+    EXPECT_EQ(form->elapsed, elapsedtime::kLimit);
     EXPECT_FALSE(form->Timer1.enabled());
     const ClockFace face = shown();
     EXPECT_FALSE(face.place[0].empty());
@@ -145,14 +145,14 @@ TEST_F(WindowClock, TheTimeIsUpOnceAtNineNineNine) {
     }
   }
   EXPECT_EQ(ticks, 999);
-  EXPECT_EQ(form->elapsed, 999);
+  EXPECT_EQ(form->elapsed, elapsedtime::kLimit);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, kTimeUp);
   EXPECT_EQ(boxes[0].style, 0);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Rimbelo"));
   EXPECT_TRUE(checkedInBox);
   // The game goes on.
-  EXPECT_EQ(form->gamestate, 1);
+  EXPECT_EQ(form->gamestate, state::kPlaying);
   EXPECT_TRUE(form->Timer2.enabled());
 }
 
@@ -167,8 +167,8 @@ TEST_F(WindowClock, APanelDoesNotRestartTheClockOnceTimeIsUp) {
   systemClick(recordButton());
   recordOk();
   EXPECT_FALSE(form->Timer1.enabled());
-  EXPECT_EQ(form->gamestate, 1);
-  EXPECT_EQ(form->elapsed, 999);
+  EXPECT_EQ(form->gamestate, state::kPlaying);
+  EXPECT_EQ(form->elapsed, elapsedtime::kLimit);
   EXPECT_EQ(clockImage(), clock);
   EXPECT_EQ(timeUpBoxes(), 1);
 }
@@ -188,7 +188,7 @@ TEST_P(WindowClockPanel, TheCountStandsStillWhileThePanelIsOpen) {
   systemMove(button());
   systemPress(button());
   EXPECT_FALSE(form->Timer1.enabled());
-  EXPECT_EQ(form->gamestate, 1);
+  EXPECT_EQ(form->gamestate, state::kPlaying);
   systemRelease(button());
   EXPECT_EQ(form->gamestate, help() ? 3 : 2);
   EXPECT_FALSE(form->Timer1.enabled());
@@ -210,7 +210,7 @@ TEST_P(WindowClockPanel, APanelOpenedAtNineNineEightLetsTheClockReachTheEnd) {
   ok();
   ASSERT_TRUE(form->Timer1.enabled());
   form->Timer1.fire();
-  EXPECT_EQ(form->elapsed, 999);
+  EXPECT_EQ(form->elapsed, elapsedtime::kLimit);
   EXPECT_FALSE(form->Timer1.enabled());
   EXPECT_EQ(timeUpBoxes(), 1);
 }
@@ -229,10 +229,10 @@ TEST_F(WindowClock, KeepsTheLastCountUntilTheNextGamesFirstTick) {
   winTheGame();
   EXPECT_EQ(clockImage(), fiftySeven);
   recordOk();
-  ASSERT_EQ(form->gamestate, 0);
+  ASSERT_EQ(form->gamestate, state::kIdle);
   EXPECT_EQ(clockImage(), fiftySeven);
   systemClick(startButton());
-  ASSERT_EQ(form->gamestate, 1);
+  ASSERT_EQ(form->gamestate, state::kPlaying);
   EXPECT_EQ(form->elapsed, 0);
   EXPECT_EQ(clockImage(), fiftySeven);
   form->Timer1.fire();
@@ -247,7 +247,7 @@ TEST_F(WindowClock, StartAfterTheTimeIsUpRestartsTheClockOnlyOnYes) {
   answers = {msgbox::kNo};
   systemClick(startButton());
   EXPECT_FALSE(form->Timer1.enabled());
-  EXPECT_EQ(form->elapsed, 999);
+  EXPECT_EQ(form->elapsed, elapsedtime::kLimit);
   answers = {msgbox::kYes};
   systemClick(startButton());
   EXPECT_TRUE(form->Timer1.enabled());
@@ -301,7 +301,7 @@ TEST_F(WindowClock, UnderTheAbandonQuestionTheClockWaitsAndTheMusicLoops) {
   // After the box the clock goes on.
   inBox = nullptr;
   form->Timer1.fire();
-  EXPECT_EQ(form->elapsed, 999);
+  EXPECT_EQ(form->elapsed, elapsedtime::kLimit);
   EXPECT_EQ(timeUpBoxes(), 1);
 }
 
@@ -314,7 +314,7 @@ TEST_F(WindowClock, UnderTheNoMovesMessageNoTimeUpMessageOpens) {
   };
   systemClick(cellCentre(0));
   systemClick(cellCentre(1));
-  ASSERT_EQ(form->gamestate, 4);
+  ASSERT_EQ(form->gamestate, state::kGameOver);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QStringLiteral("もう取れません"));
   EXPECT_EQ(form->elapsed, 998);

@@ -64,9 +64,9 @@ TEST_F(WindowDrawing, EveryCodeIsDrawnFromItsSheetCellAtEveryAddress) {
   stampSheets();
   // Two layouts, so that every code 0..53 lands at two different addresses.
   for (const int shift : {0, 29}) {
-    for (int a = 0; a < 54; ++a) form->board[a] = static_cast<std::int16_t>((a + shift) % 54);
+    for (int a = 0; a < cards::kCells; ++a) form->board[a] = static_cast<std::int16_t>((a + shift) % 54);
     form->hairetsu();
-    for (int a = 0; a < 54; ++a) {
+    for (int a = 0; a < cards::kCells; ++a) {
       EXPECT_EQ(wrongInTable(a, form->board[a]), 0) << "address " << a << " code " << form->board[a];
       EXPECT_EQ(wrongInTwin(a, form->board[a]), 0) << "address " << a << " code " << form->board[a];
     }
@@ -77,9 +77,9 @@ TEST_F(WindowDrawing, OddValuesDrawTheBackAndFiftyFiveTheEmptyCell) {
   stampSheets();
   const std::int16_t odd[] = {54, 55, 56, 99, 255, -1, -55, std::numeric_limits<std::int16_t>::min(),
                               std::numeric_limits<std::int16_t>::max(), 52, 53};
-  for (int a = 0; a < 54; ++a) form->board[a] = odd[a % std::size(odd)];
+  for (int a = 0; a < cards::kCells; ++a) form->board[a] = odd[a % std::size(odd)];
   form->hairetsu();
-  for (int a = 0; a < 54; ++a) {
+  for (int a = 0; a < cards::kCells; ++a) {
     EXPECT_EQ(wrongInTable(a, form->board[a]), 0) << "value " << form->board[a];
     EXPECT_EQ(wrongInTwin(a, form->board[a]), 0) << "value " << form->board[a];
   }
@@ -94,14 +94,14 @@ TEST_F(WindowDrawing, OddValuesDrawTheBackAndFiftyFiveTheEmptyCell) {
 
 TEST_F(WindowDrawing, OnlyTheCellsAreDrawnOverTheArtwork) {
   stampSheets();
-  for (int a = 0; a < 54; ++a) form->board[a] = static_cast<std::int16_t>(a);
+  for (int a = 0; a < cards::kCells; ++a) form->board[a] = static_cast<std::int16_t>(a);
   form->board[54] = 17;  // never drawn
   form->board[55] = 18;
   form->hairetsu();
   const QImage art = art::tableArt().convertToFormat(QImage::Format_RGB32);
   // Cells cover x 50..742, y 30..459, except the missing fifth cell of column 10.
   QImage expected = art.copy();
-  for (int a = 0; a < 54; ++a) {
+  for (int a = 0; a < cards::kCells; ++a) {
     const QRect r = cellRect(a);
     for (int y = r.top(); y <= r.bottom(); ++y) {
       for (int x = r.left(); x <= r.right(); ++x) expected.setPixel(x, y, form->Picture3->keptImage().pixel(x, y));
@@ -144,7 +144,7 @@ TEST_F(WindowDrawing, SheetPositionAndLoopIndexAfterADrawing) {
 
 TEST_F(WindowDrawing, ShowingTheTableMakesEveryVisiblePixelTheTableImages) {
   stampSheets();
-  for (int a = 0; a < 54; ++a) form->board[a] = static_cast<std::int16_t>(53 - a);
+  for (int a = 0; a < cards::kCells; ++a) form->board[a] = static_cast<std::int16_t>(53 - a);
   form->hairetsu();
   form->keptImage().fill(Qt::green);
   form->showTable();
@@ -157,17 +157,17 @@ TEST_F(WindowDrawing, ShowingTheTableMakesEveryVisiblePixelTheTableImages) {
 
 TEST_F(WindowDrawing, RedrawDrawsAndShows) {
   stampSheets();
-  for (int a = 0; a < 54; ++a) form->board[a] = static_cast<std::int16_t>(a % 3 == 0 ? 55 : a);
+  for (int a = 0; a < cards::kCells; ++a) form->board[a] = static_cast<std::int16_t>(a % 3 == 0 ? 55 : a);
   form->loopindex = 3;
   form->redrawTable();
   EXPECT_EQ(form->loopindex, 54);
-  for (int a = 0; a < 54; ++a) EXPECT_EQ(wrongInTable(a, form->board[a]), 0) << a;
+  for (int a = 0; a < cards::kCells; ++a) EXPECT_EQ(wrongInTable(a, form->board[a]), 0) << a;
   EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, form->Picture3->keptImage(), {0, 0}, {792, 541}), 0);
 }
 
 TEST_F(WindowDrawing, AHighlightCopyIsUndoneByTheNextShow) {
   stampSheets();
-  for (int a = 0; a < 54; ++a) form->board[a] = static_cast<std::int16_t>(a);
+  for (int a = 0; a < cards::kCells; ++a) form->board[a] = static_cast<std::int16_t>(a);
   form->redrawTable();
   const QImage table = form->Picture3->keptImage().copy();
   for (const int address : {0, 4, 5, 27, 50, 53}) {
@@ -186,7 +186,7 @@ TEST_F(WindowDrawing, AHighlightCopyIsUndoneByTheNextShow) {
 
 TEST_F(WindowDrawing, TheIdleTableShowsBacksInBothImages) {
   // After start-up, with the art as it is.
-  for (int a = 0; a < 54; ++a) {
+  for (int a = 0; a < cards::kCells; ++a) {
     EXPECT_EQ(wrongInTable(a, 54), 0) << a;
     EXPECT_EQ(wrongInTwin(a, 54), 0) << a;
   }

@@ -77,27 +77,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowPanels, HelpDuringPlayKeepsAPendingPick) {
   dealFixed(rankOrderDeal());
   systemClick(cellCentre(0));
-  ASSERT_EQ(form->pickstate, 1);
+  ASSERT_EQ(form->pickstate, pick::kFirstPicked);
   systemClick(helpButton());
-  EXPECT_EQ(form->gamestate, 3);
-  EXPECT_EQ(form->savedstate, 1);
+  EXPECT_EQ(form->gamestate, state::kHelpPanel);
+  EXPECT_EQ(form->savedstate, state::kPlaying);
   EXPECT_TRUE(form->Picture14->isVisible());
   expectButtonsShown(false);
   EXPECT_FALSE(form->Timer1.enabled());
 
   helpOk();
-  EXPECT_EQ(form->gamestate, 1);
-  EXPECT_EQ(form->savedstate, 0);
+  EXPECT_EQ(form->gamestate, state::kPlaying);
+  EXPECT_EQ(form->savedstate, state::kIdle);
   EXPECT_FALSE(form->Picture14->isVisible());
   expectButtonsShown(true);
   EXPECT_TRUE(form->Timer1.enabled());
-  EXPECT_EQ(form->pickstate, 1);
+  EXPECT_EQ(form->pickstate, pick::kFirstPicked);
   EXPECT_TRUE(cellShows(0, 0, /*picked=*/true));
 
   // The touching ace is the second pick: the two go.
   systemClick(cellCentre(1));
   EXPECT_EQ(form->cardsleft, 52);
-  EXPECT_EQ(form->pickstate, 0);
+  EXPECT_EQ(form->pickstate, pick::kNone);
   ASSERT_FALSE(media.effects.empty());
   EXPECT_NE(media.effects.back().find("toru.wav"), std::string::npos);
 }
@@ -108,12 +108,12 @@ TEST_F(WindowPanels, RecordDuringPlayCoversTheCardsAndDropsThePick) {
   systemClick(cellCentre(1));
   ASSERT_EQ(form->cardsleft, 52);
   systemClick(cellCentre(0));
-  ASSERT_EQ(form->pickstate, 1);
-  const std::array<std::int16_t, 54> cards = boardNow();
+  ASSERT_EQ(form->pickstate, pick::kFirstPicked);
+  const std::array<std::int16_t, cards::kCells> cards = boardNow();
 
   systemClick(recordButton());
-  EXPECT_EQ(form->gamestate, 2);
-  EXPECT_EQ(form->savedstate, 1);
+  EXPECT_EQ(form->gamestate, state::kRecordPanel);
+  EXPECT_EQ(form->savedstate, state::kPlaying);
   EXPECT_TRUE(form->Picture13->isVisible());
   expectButtonsShown(false);
   EXPECT_FALSE(form->Timer1.enabled());
@@ -122,16 +122,16 @@ TEST_F(WindowPanels, RecordDuringPlayCoversTheCardsAndDropsThePick) {
     EXPECT_EQ(form->boardsave[a], cards[a]) << a;
     EXPECT_TRUE(cellShows(a, cards::kFaceDown)) << a;
   }
-  for (int a = 52; a < 54; ++a) EXPECT_TRUE(cellShows(a, cards::kEmpty)) << a;
+  for (int a = 52; a < cards::kCells; ++a) EXPECT_TRUE(cellShows(a, cards::kEmpty)) << a;
 
   recordOk();
-  EXPECT_EQ(form->gamestate, 1);
-  EXPECT_EQ(form->savedstate, 1);
+  EXPECT_EQ(form->gamestate, state::kPlaying);
+  EXPECT_EQ(form->savedstate, state::kPlaying);
   EXPECT_FALSE(form->Picture13->isVisible());
   expectButtonsShown(true);
   EXPECT_TRUE(form->Timer1.enabled());
-  EXPECT_EQ(form->pickstate, 0);
-  for (int a = 0; a < 54; ++a) {
+  EXPECT_EQ(form->pickstate, pick::kNone);
+  for (int a = 0; a < cards::kCells; ++a) {
     EXPECT_EQ(form->board[a], cards[a]) << a;
     EXPECT_TRUE(cellShows(a, cards[a])) << a;
   }
@@ -140,7 +140,7 @@ TEST_F(WindowPanels, RecordDuringPlayCoversTheCardsAndDropsThePick) {
   // The touching card is a first pick now.
   const std::size_t effects = media.effects.size();
   systemClick(cellCentre(1));
-  EXPECT_EQ(form->pickstate, 1);
+  EXPECT_EQ(form->pickstate, pick::kFirstPicked);
   EXPECT_EQ(form->pickcell[0], 1);
   EXPECT_EQ(form->cardsleft, 52);
   ASSERT_EQ(media.effects.size(), effects + 1);
@@ -150,39 +150,39 @@ TEST_F(WindowPanels, RecordDuringPlayCoversTheCardsAndDropsThePick) {
 TEST_F(WindowPanels, RecordOnTheIdleTableRightAfterStartUp) {
   ASSERT_EQ(form->cardsleft, 0);
   const QImage table = windowImage();
-  std::array<std::int16_t, 54> kept{};
-  for (int a = 0; a < 54; ++a) kept[a] = form->boardsave[a];
+  std::array<std::int16_t, cards::kCells> kept{};
+  for (int a = 0; a < cards::kCells; ++a) kept[a] = form->boardsave[a];
 
   systemClick(recordButton());
-  EXPECT_EQ(form->gamestate, 2);
-  EXPECT_EQ(form->savedstate, 0);
+  EXPECT_EQ(form->gamestate, state::kRecordPanel);
+  EXPECT_EQ(form->savedstate, state::kIdle);
   EXPECT_TRUE(form->Picture13->isVisible());
   EXPECT_EQ(windowImage(), table);
-  for (int a = 0; a < 54; ++a) {
+  for (int a = 0; a < cards::kCells; ++a) {
     EXPECT_EQ(form->board[a], cards::kFaceDown) << a;
     EXPECT_EQ(form->boardsave[a], kept[a]) << a;
   }
 
   recordOk();
-  EXPECT_EQ(form->gamestate, 0);
-  EXPECT_EQ(form->savedstate, 0);
+  EXPECT_EQ(form->gamestate, state::kIdle);
+  EXPECT_EQ(form->savedstate, state::kIdle);
   EXPECT_FALSE(form->Picture13->isVisible());
   expectButtonsShown(true);
   EXPECT_FALSE(form->Timer1.enabled());
   EXPECT_FALSE(form->Timer2.enabled());
   EXPECT_EQ(windowImage(), table);
-  for (int a = 0; a < 54; ++a) EXPECT_EQ(form->board[a], cards::kFaceDown) << a;
+  for (int a = 0; a < cards::kCells; ++a) EXPECT_EQ(form->board[a], cards::kFaceDown) << a;
   EXPECT_TRUE(media.commands.empty());
 }
 
 TEST_F(WindowPanels, HelpOnTheIdleTableReturnsToIt) {
   const QImage table = windowImage();
   systemClick(helpButton());
-  EXPECT_EQ(form->gamestate, 3);
-  EXPECT_EQ(form->savedstate, 0);
+  EXPECT_EQ(form->gamestate, state::kHelpPanel);
+  EXPECT_EQ(form->savedstate, state::kIdle);
   helpOk();
-  EXPECT_EQ(form->gamestate, 0);
-  EXPECT_EQ(form->savedstate, 0);
+  EXPECT_EQ(form->gamestate, state::kIdle);
+  EXPECT_EQ(form->savedstate, state::kIdle);
   expectButtonsShown(true);
   EXPECT_FALSE(form->Timer1.enabled());
   EXPECT_EQ(windowImage(), table);
@@ -206,11 +206,11 @@ TEST_F(WindowPanels, GameOverOkStopsTheMusicAndRunsTheStartUpSteps) {
   EXPECT_EQ(after, (std::vector<std::string>{"stop bgm", "close bgm"}));
   EXPECT_FALSE(form->Timer2.enabled());
   EXPECT_FALSE(form->Timer1.enabled());
-  EXPECT_EQ(form->gamestate, 0);
-  EXPECT_EQ(form->savedstate, 0);
+  EXPECT_EQ(form->gamestate, state::kIdle);
+  EXPECT_EQ(form->savedstate, state::kIdle);
   EXPECT_FALSE(form->Picture13->isVisible());
   expectButtonsShown(true);
-  for (int a = 0; a < 54; ++a) {
+  for (int a = 0; a < cards::kCells; ++a) {
     EXPECT_EQ(form->board[a], cards::kFaceDown) << a;
     EXPECT_TRUE(cellShows(a, cards::kFaceDown)) << a;
   }
@@ -220,7 +220,7 @@ TEST_F(WindowPanels, GameOverOkStopsTheMusicAndRunsTheStartUpSteps) {
 
   // START deals a new game from here.
   systemClick(startButton());
-  EXPECT_EQ(form->gamestate, 1);
+  EXPECT_EQ(form->gamestate, state::kPlaying);
   EXPECT_EQ(musicCommands().back(), "play bgm");
   EXPECT_TRUE(form->Timer2.enabled());
 }
@@ -236,7 +236,7 @@ TEST_P(WindowPanelButtonsIgnored, HelpAndRecordDoNothingWhileAPanelIsShowing) {
   ASSERT_EQ(form->gamestate, GetParam());
   const int saved = form->savedstate;
   const bool helpShown = form->Picture14->isVisible(), recordShown = form->Picture13->isVisible();
-  const std::array<std::int16_t, 54> board = boardNow();
+  const std::array<std::int16_t, cards::kCells> board = boardNow();
   probe->redraws.clear();
   form->Picture6_Click();
   form->Picture7_Click();

@@ -16,8 +16,8 @@ bool touching(int a, int b) {
 // Pairs of one rank at addresses 2k and 2k + 1, the jokers last: taking the
 // cards at 0 and 1 again and again clears the table, since every take closes
 // the table up by two.
-std::array<std::int16_t, 54> pairsDeal() {
-  std::array<std::int16_t, 54> cards{};
+std::array<std::int16_t, cards::kCells> pairsDeal() {
+  std::array<std::int16_t, cards::kCells> cards{};
   int a = 0;
   for (int rank = 0; rank < 13; ++rank) {
     for (const int suit : {0, 1, 2, 3}) cards[a++] = static_cast<std::int16_t>(suit * 13 + rank);
@@ -29,7 +29,7 @@ std::array<std::int16_t, 54> pairsDeal() {
 
 // The two jokers at 0 and 1, then 52 cards of which no two of one rank touch
 // once the jokers are gone and the table has closed up.
-std::optional<std::array<std::int16_t, 54>> deadEndDeal() {
+std::optional<std::array<std::int16_t, cards::kCells>> deadEndDeal() {
   int left[13];
   std::fill(left, left + 13, 4);
   int rankAt[52];
@@ -45,7 +45,7 @@ std::optional<std::array<std::int16_t, 54>> deadEndDeal() {
     rankAt[a] = best;
     --left[best];
   }
-  std::array<std::int16_t, 54> cards{};
+  std::array<std::int16_t, cards::kCells> cards{};
   cards[0] = 52;
   cards[1] = 53;
   int suitsUsed[13] = {};
@@ -96,11 +96,11 @@ TEST_F(WindowPlay, AGameClearedToAWin) {
   for (int take = 0; take < 27; ++take) {
     ASSERT_EQ(form->cardsleft, 54 - 2 * take);
     systemClick(cellCentre(0));
-    ASSERT_EQ(form->pickstate, 1) << take;
+    ASSERT_EQ(form->pickstate, pick::kFirstPicked) << take;
     systemClick(cellCentre(1));
-    ASSERT_EQ(form->pickstate, 0) << take;
+    ASSERT_EQ(form->pickstate, pick::kNone) << take;
     if (take < 26) {
-      ASSERT_EQ(form->gamestate, 1) << take;
+      ASSERT_EQ(form->gamestate, state::kPlaying) << take;
       EXPECT_EQ(form->board[0], pairsDeal()[2 * take + 2]) << take;
       EXPECT_EQ(form->board[53 - 2 * take], cards::kEmpty) << take;
       EXPECT_EQ(offTheTable(), 0) << take;
@@ -112,8 +112,8 @@ TEST_F(WindowPlay, AGameClearedToAWin) {
   EXPECT_EQ(std::count(media.effects.begin(), media.effects.end(), form->sound.apppath + "sentaku.wav"), 27);
 
   // The game is over: the win tune, the record panel, the buttons gone, the clock stopped.
-  EXPECT_EQ(form->gamestate, 4);
-  EXPECT_EQ(form->savedstate, 4);
+  EXPECT_EQ(form->gamestate, state::kGameOver);
+  EXPECT_EQ(form->savedstate, state::kGameOver);
   EXPECT_TRUE(form->Picture13->isVisible());
   for (PictureBox* b : {form->Picture5, form->Picture6, form->Picture7, form->Picture8}) EXPECT_FALSE(b->isVisible());
   EXPECT_FALSE(form->Timer1.enabled());
@@ -133,8 +133,8 @@ TEST_F(WindowPlay, AGameClearedToAWin) {
   systemMove(cellCentre(2));
   EXPECT_EQ(form->hovercell, hover);
   systemClick(recordPanelOk());
-  EXPECT_EQ(form->gamestate, 0);
-  EXPECT_EQ(form->savedstate, 0);
+  EXPECT_EQ(form->gamestate, state::kIdle);
+  EXPECT_EQ(form->savedstate, state::kIdle);
   EXPECT_FALSE(form->Picture13->isVisible());
   EXPECT_TRUE(form->Picture5->isVisible());
   EXPECT_FALSE(form->Timer2.enabled());
@@ -164,7 +164,7 @@ TEST_F(WindowPlay, AGameThatRunsIntoADeadEnd) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QStringLiteral("もう取れません"));
   EXPECT_EQ(boxes[0].title, QStringLiteral("Rimbelo"));
-  EXPECT_EQ(form->gamestate, 4);
+  EXPECT_EQ(form->gamestate, state::kGameOver);
   EXPECT_TRUE(form->Picture13->isVisible());
   EXPECT_FALSE(form->Picture6->isVisible());
   EXPECT_FALSE(form->Timer1.enabled());
@@ -180,17 +180,17 @@ TEST_F(WindowPlay, AGameThatRunsIntoADeadEnd) {
   // Clicks on the table now do nothing.
   const QImage before = windowImage();
   systemClick({60, 60});
-  EXPECT_EQ(form->pickstate, 0);
+  EXPECT_EQ(form->pickstate, pick::kNone);
   EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, {792, 541}), 0);
 
   systemClick(recordPanelOk());
-  EXPECT_EQ(form->gamestate, 0);
+  EXPECT_EQ(form->gamestate, state::kIdle);
   EXPECT_EQ(form->losses, 3);
   EXPECT_EQ(std::count(form->board, form->board + 54, cards::kFaceDown), 54);
 
   // And the next game starts from the idle table.
   systemClick(startButton());
-  EXPECT_EQ(form->gamestate, 1);
-  EXPECT_EQ(form->cardsleft, 54);
+  EXPECT_EQ(form->gamestate, state::kPlaying);
+  EXPECT_EQ(form->cardsleft, cards::kCells);
   EXPECT_EQ(media.commands.back(), "play bgm");
 }

@@ -7,9 +7,9 @@ namespace {
 
 // A fixed deal: address a holds the card (7a) mod 54, a permutation of 0..53
 // (address 0 the ace of clubs, address 1 the eight of clubs).
-std::array<std::int16_t, 54> spreadDeal() {
-  std::array<std::int16_t, 54> cards{};
-  for (int a = 0; a < 54; ++a) cards[a] = static_cast<std::int16_t>((a * 7) % 54);
+std::array<std::int16_t, cards::kCells> spreadDeal() {
+  std::array<std::int16_t, cards::kCells> cards{};
+  for (int a = 0; a < cards::kCells; ++a) cards[a] = static_cast<std::int16_t>((a * 7) % 54);
   return cards;
 }
 
@@ -66,7 +66,7 @@ TEST_F(WindowPointer, FractionsOfAPixelBelongToThePixel) {
 }
 
 TEST_F(WindowPointer, EveryCellMapsToItsAddress) {
-  for (int a = 0; a < 54; ++a) {
+  for (int a = 0; a < cards::kCells; ++a) {
     const QRect r = cellRect(a);
     for (const QPoint p : {r.topLeft(), r.bottomRight(), r.center()}) {
       systemMove(p);
@@ -85,7 +85,7 @@ TEST_F(WindowPointer, MovesOutsidePlayLeaveTheCellAlone) {
     const QImage before = windowImage();
     systemPress(cellCentre(53));
     systemRelease(cellCentre(53));
-    EXPECT_EQ(form->pickstate, 0) << "state " << state;
+    EXPECT_EQ(form->pickstate, pick::kNone) << "state " << state;
     EXPECT_TRUE(media.effects.empty()) << "state " << state;
     EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, {792, 541}), 0) << "state " << state;
   }
@@ -112,7 +112,7 @@ TEST_F(WindowPointer, KeysAndHeldButtonsChangeNothingInTheMapping) {
   systemMove(cellCentre(3));
   systemPress(cellCentre(3), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
   systemRelease(cellCentre(3), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
-  EXPECT_EQ(form->pickstate, 1);
+  EXPECT_EQ(form->pickstate, pick::kFirstPicked);
   EXPECT_EQ(form->pickcell[0], 3);
 }
 
@@ -121,9 +121,9 @@ TEST_F(WindowPointer, TheMiddleButtonDoesNothingInAnyState) {
     for (const int picked : {0, 1}) {
       form->gamestate = static_cast<std::int16_t>(state);
       if (picked) {
-        form->gamestate = 1;
+        form->gamestate = state::kPlaying;
         systemClick(cellCentre(20));
-        ASSERT_EQ(form->pickstate, 1);
+        ASSERT_EQ(form->pickstate, pick::kFirstPicked);
         form->gamestate = static_cast<std::int16_t>(state);
       }
       const std::size_t effects = media.effects.size();
@@ -136,8 +136,8 @@ TEST_F(WindowPointer, TheMiddleButtonDoesNothingInAnyState) {
       EXPECT_TRUE(std::equal(board, board + 56, form->board)) << state;
       EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, {792, 541}), 0) << state;
       // Leave nothing picked for the next round.
-      form->gamestate = 1;
-      if (form->pickstate == 1) systemClick(cellCentre(21), Qt::RightButton);
+      form->gamestate = state::kPlaying;
+      if (form->pickstate == pick::kFirstPicked) systemClick(cellCentre(21), Qt::RightButton);
     }
   }
 }
@@ -149,18 +149,18 @@ TEST_F(WindowPointer, AClickBeforeAnyMoveSinceTheDealActsOnNoCell) {
   ASSERT_EQ(form->hovercell, 0);
   answers.push_back(msgbox::kYes);
   form->Picture5_Click();
-  ASSERT_EQ(form->gamestate, 1);
+  ASSERT_EQ(form->gamestate, state::kPlaying);
   ASSERT_EQ(form->hovercell, 55);
   const std::size_t effects = media.effects.size();
   systemPress(cellCentre(0));
   systemRelease(cellCentre(0));
-  EXPECT_EQ(form->pickstate, 0);
+  EXPECT_EQ(form->pickstate, pick::kNone);
   EXPECT_EQ(media.effects.size(), effects);
   EXPECT_EQ(offTheTable(), 0);
   // Once the pointer moves, the same click picks.
   systemMove(cellCentre(0) + QPoint(1, 0));
   systemPress(cellCentre(0) + QPoint(1, 0));
-  EXPECT_EQ(form->pickstate, 1);
+  EXPECT_EQ(form->pickstate, pick::kFirstPicked);
   EXPECT_EQ(form->pickcell[0], 0);
 }
 
@@ -172,7 +172,7 @@ TEST_F(WindowPointer, PicksAtTheTurnsOfTheZigzagHighlightTheirCell) {
   for (const auto& t : turns) {
     const QRect cell(t.x, t.y, 63, 86);
     systemClick({t.x + 5, t.y + 5});
-    ASSERT_EQ(form->pickstate, 1) << t.address;
+    ASSERT_EQ(form->pickstate, pick::kFirstPicked) << t.address;
     EXPECT_EQ(form->pickcell[0], t.address);
     EXPECT_EQ(form->pickvalue[2], spreadDeal()[t.address]);
     EXPECT_EQ(offTheHighlight(t.address), 0) << t.address;
@@ -187,14 +187,14 @@ TEST_F(WindowPointer, PicksAtTheTurnsOfTheZigzagHighlightTheirCell) {
 
 TEST_F(WindowPointer, ARightClickCancelsThePick) {
   systemClick(cellCentre(22));
-  ASSERT_EQ(form->pickstate, 1);
+  ASSERT_EQ(form->pickstate, pick::kFirstPicked);
   const std::int16_t secondValue = form->pickvalue[1];
   const std::int16_t firstCode = form->pickvalue[2];
   const std::size_t effects = media.effects.size();
   form->loopindex = 7;  // the table is shown, not drawn again
   systemClick(cellCentre(40), Qt::RightButton);  // anywhere on the table
   EXPECT_EQ(form->loopindex, 7);
-  EXPECT_EQ(form->pickstate, 0);
+  EXPECT_EQ(form->pickstate, pick::kNone);
   EXPECT_EQ(form->pickvalue[0], 55);
   EXPECT_EQ(form->pickcell[0], 55);
   EXPECT_EQ(form->pickvalue[1], secondValue);
@@ -212,7 +212,7 @@ TEST_F(WindowPointer, ARightClickCancelsThePick) {
 
   // The next left click is a first pick on another card.
   systemClick(cellCentre(31));
-  EXPECT_EQ(form->pickstate, 1);
+  EXPECT_EQ(form->pickstate, pick::kFirstPicked);
   EXPECT_EQ(form->pickcell[0], 31);
   EXPECT_EQ(media.effects.back(), form->sound.apppath + "sentaku.wav");
   EXPECT_EQ(offTheHighlight(31), 0);
@@ -222,7 +222,7 @@ TEST_F(WindowPointer, ARightClickCancelsThePick) {
 TEST_F(WindowPointer, ARightClickWithNothingPickedDoesNothing) {
   const QImage before = windowImage();
   systemClick(cellCentre(22), Qt::RightButton);
-  EXPECT_EQ(form->pickstate, 0);
+  EXPECT_EQ(form->pickstate, pick::kNone);
   EXPECT_TRUE(media.effects.empty());
   EXPECT_EQ(form->pickvalue[0], 55);
   EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, {792, 541}), 0);
@@ -231,18 +231,18 @@ TEST_F(WindowPointer, ARightClickWithNothingPickedDoesNothing) {
 TEST_F(WindowPointer, ARefusedSecondPickLeavesTheFirstHighlighted) {
   // Address 0 holds 0 (ace of clubs), address 1 holds 7: different ranks.
   systemClick(cellCentre(0));
-  ASSERT_EQ(form->pickstate, 1);
+  ASSERT_EQ(form->pickstate, pick::kFirstPicked);
   const std::size_t effects = media.effects.size();
   for (const QPoint p : {cellCentre(1), cellCentre(0), QPoint(20, 20), QPoint(720, 420)}) {
     systemClick(p);
-    EXPECT_EQ(form->pickstate, 1);
+    EXPECT_EQ(form->pickstate, pick::kFirstPicked);
     EXPECT_EQ(form->pickcell[0], 0);
     EXPECT_EQ(offTheHighlight(0), 0);
     EXPECT_EQ(offTheTable(cellRect(0)), 0);
   }
   EXPECT_EQ(media.effects.size(), effects);
   systemClick(cellCentre(1), Qt::RightButton);
-  EXPECT_EQ(form->pickstate, 0);
+  EXPECT_EQ(form->pickstate, pick::kNone);
   EXPECT_EQ(offTheTable(), 0);
 }
 
@@ -250,7 +250,7 @@ TEST_F(WindowPointer, ClicksOnTheEmptyPartOfTheTablePickNothing) {
   for (const QPoint p : {QPoint(700, 400), QPoint(40, 40), QPoint(400, 470), QPoint(770, 200)}) {
     systemClick(p);
     EXPECT_EQ(form->hovercell, 55);
-    EXPECT_EQ(form->pickstate, 0);
+    EXPECT_EQ(form->pickstate, pick::kNone);
   }
   EXPECT_TRUE(media.effects.empty());
   EXPECT_EQ(offTheTable(), 0);
@@ -260,16 +260,16 @@ TEST_F(WindowPointer, AfterAPanelFromPlayTheCellFromBeforeItHoldsUntilTheNextMov
   systemMove(cellCentre(12));
   ASSERT_EQ(form->hovercell, 12);
   systemClick(helpButton());
-  ASSERT_EQ(form->gamestate, 3);
+  ASSERT_EQ(form->gamestate, state::kHelpPanel);
   // The help panel's OK plate lies over cell 25 (column 5, bottom row).
   const QPoint ok(380, 450);
   systemClick(ok);
-  ASSERT_EQ(form->gamestate, 1);
+  ASSERT_EQ(form->gamestate, state::kPlaying);
   EXPECT_EQ(form->hovercell, 12);
   // A press without a move acts on cell 12, not on the cell under the pointer.
   systemPress(ok);
   systemRelease(ok);
-  EXPECT_EQ(form->pickstate, 1);
+  EXPECT_EQ(form->pickstate, pick::kFirstPicked);
   EXPECT_EQ(form->pickcell[0], 12);
   EXPECT_EQ(offTheHighlight(12), 0);
   systemMove(ok + QPoint(1, 1));

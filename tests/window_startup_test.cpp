@@ -16,7 +16,7 @@ namespace {
 // How many cells of the table image and its twin do not show the card back.
 int cellsNotFaceDown(Form1& form) {
   int wrong = 0;
-  for (int a = 0; a < 54; ++a) {
+  for (int a = 0; a < cards::kCells; ++a) {
     const QPoint at = WindowTest::cellRect(a).topLeft();
     if (WindowTest::differingPixels(form.Picture3->keptImage(), at, form.Picture1->keptImage(), {126, 344}, {63, 86}) ||
         WindowTest::differingPixels(form.Picture2->keptImage(), at, form.Picture4->keptImage(), {126, 344}, {63, 86})) {
@@ -56,7 +56,7 @@ TEST_F(WindowStartup, RunningTwiceGivesTheSameResult) {
     QApplication::processEvents();
     EXPECT_EQ(form->sound.apppath, apppath) << run;
     EXPECT_EQ(form->pos(), place) << run;
-    for (int a = 0; a < 54; ++a) EXPECT_EQ(form->board[a], cards::kFaceDown) << a;
+    for (int a = 0; a < cards::kCells; ++a) EXPECT_EQ(form->board[a], cards::kFaceDown) << a;
     EXPECT_EQ(differingPixels(form->Picture3->keptImage(), {0, 0}, table, {0, 0}, {800, 546}), 0) << run;
     EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, window, {0, 0}, {792, 541}), 0) << run;
   }
@@ -70,13 +70,13 @@ TEST_F(WindowStartup, RunningTwiceGivesTheSameResult) {
 
 TEST_F(WindowStartup, AfterALostGameEveryCellIsFaceDownAgain) {
   // A table as a dead end leaves it: cards low, gaps above, 54 and 55 empty.
-  for (int a = 0; a < 56; ++a) form->board[a] = a < 20 ? static_cast<std::int16_t>(a * 2) : cards::kEmpty;
+  for (int a = 0; a < cards::kArraySize; ++a) form->board[a] = a < 20 ? static_cast<std::int16_t>(a * 2) : cards::kEmpty;
   form->cardsleft = 20;
   form->redrawTable();
   ASSERT_GT(cellsNotFaceDown(*form), 0);
   form->loopindex = 9;
   form->startupSteps();
-  for (int a = 0; a < 54; ++a) EXPECT_EQ(form->board[a], cards::kFaceDown) << a;
+  for (int a = 0; a < cards::kCells; ++a) EXPECT_EQ(form->board[a], cards::kFaceDown) << a;
   EXPECT_EQ(form->board[54], cards::kEmpty);
   EXPECT_EQ(form->board[55], cards::kEmpty);
   EXPECT_EQ(form->loopindex, 54);
@@ -102,7 +102,7 @@ TEST_F(WindowStartup, TheRecordsAreReadAndTheLinesSet) {
 TEST_F(WindowStartup, NothingElseChanges) {
   // Values no start-up step may touch.
   form->cardsleft = 12;
-  form->pickstate = 1;
+  form->pickstate = pick::kFirstPicked;
   form->pickvalue[0] = 3;
   form->pickcell[0] = 8;
   form->hovercell = 31;
@@ -110,8 +110,8 @@ TEST_F(WindowStartup, NothingElseChanges) {
   form->movecount = 0;
   form->boardsave[3] = 44;
   form->dealtflag[7] = 1;
-  form->gamestate = 0;
-  form->savedstate = 0;
+  form->gamestate = state::kIdle;
+  form->savedstate = state::kIdle;
   form->Timer2.setEnabled(true);
   const QImage clock = form->Picture12->keptImage().copy();
   // Music commands other than the loop check's status query (Timer2 is running).
@@ -122,14 +122,14 @@ TEST_F(WindowStartup, NothingElseChanges) {
   const auto commands = musicCommands();
   form->startupSteps();
   EXPECT_EQ(form->cardsleft, 12);
-  EXPECT_EQ(form->pickstate, 1);
+  EXPECT_EQ(form->pickstate, pick::kFirstPicked);
   EXPECT_EQ(form->pickvalue[0], 3);
   EXPECT_EQ(form->pickcell[0], 8);
   EXPECT_EQ(form->hovercell, 31);
   EXPECT_EQ(form->elapsed, 456);
   EXPECT_EQ(form->boardsave[3], 44);
   EXPECT_EQ(form->dealtflag[7], 1);
-  EXPECT_EQ(form->gamestate, 0);
+  EXPECT_EQ(form->gamestate, state::kIdle);
   EXPECT_TRUE(form->Timer2.enabled());
   EXPECT_FALSE(form->Timer1.enabled());
   EXPECT_EQ(musicCommands(), commands);

@@ -29,21 +29,21 @@ protected:
   void playKnownGame() {
     seedRecords(3, 2, 2, 1, 250);
     dealFixed(rankOrderDeal());
-    ASSERT_EQ(form->gamestate, 1);
+    ASSERT_EQ(form->gamestate, state::kPlaying);
   }
   // Brings a game into (1, 1): the record panel opened from play and closed.
   void playWithSavedStateOne() {
     systemClick(recordButton());
-    ASSERT_EQ(form->gamestate, 2);
+    ASSERT_EQ(form->gamestate, state::kRecordPanel);
     recordOk();
-    ASSERT_EQ(form->gamestate, 1);
-    ASSERT_EQ(form->savedstate, 1);
+    ASSERT_EQ(form->gamestate, state::kPlaying);
+    ASSERT_EQ(form->savedstate, state::kPlaying);
   }
   // From a game being played, into one of the states of a game in progress.
   void enter(InProgress s) {
-    if (s.gamestate == 1 && s.savedstate == 1) playWithSavedStateOne();
-    if (s.gamestate == 2) systemClick(recordButton());
-    if (s.gamestate == 3) systemClick(helpButton());
+    if (s.gamestate == state::kPlaying && s.savedstate == state::kPlaying) playWithSavedStateOne();
+    if (s.gamestate == state::kRecordPanel) systemClick(recordButton());
+    if (s.gamestate == state::kHelpPanel) systemClick(helpButton());
     ASSERT_EQ(form->gamestate, s.gamestate);
     ASSERT_EQ(form->savedstate, s.savedstate);
   }
@@ -69,17 +69,17 @@ protected:
     EXPECT_EQ(box.style, 36);
   }
   // The table is covered: the first n cells face down, the real cards kept.
-  void expectCovered(const std::array<std::int16_t, 54>& cards, int n) {
+  void expectCovered(const std::array<std::int16_t, cards::kCells>& cards, int n) {
     for (int a = 0; a < n; ++a) {
       EXPECT_EQ(form->board[a], cards::kFaceDown) << a;
       EXPECT_EQ(form->boardsave[a], cards[a]) << a;
       EXPECT_TRUE(cellShows(a, cards::kFaceDown)) << a;
     }
-    for (int a = n; a < 54; ++a) EXPECT_EQ(form->board[a], cards[a]) << a;
+    for (int a = n; a < cards::kCells; ++a) EXPECT_EQ(form->board[a], cards[a]) << a;
   }
   // The same cards face up in the same cells, nothing kept, nothing highlighted.
-  void expectUncovered(const std::array<std::int16_t, 54>& cards) {
-    for (int a = 0; a < 54; ++a) {
+  void expectUncovered(const std::array<std::int16_t, cards::kCells>& cards) {
+    for (int a = 0; a < cards::kCells; ++a) {
       EXPECT_EQ(form->board[a], cards[a]) << a;
       EXPECT_TRUE(cellShows(a, cards[a])) << a;
     }
@@ -116,15 +116,15 @@ protected:
 TEST_F(WindowStates, StartOnTheIdleTableStartsTheMusicAndDeals) {
   const std::string fileBefore = recordFile();
   systemClick(startButton());
-  EXPECT_EQ(form->gamestate, 1);
-  EXPECT_EQ(form->savedstate, 0);
+  EXPECT_EQ(form->gamestate, state::kPlaying);
+  EXPECT_EQ(form->savedstate, state::kIdle);
   EXPECT_EQ(musicCommands(), (std::vector<std::string>{"open \"rimbelo.mid\" alias bgm", "play bgm"}));
   EXPECT_TRUE(form->Timer1.enabled());
   EXPECT_TRUE(form->Timer2.enabled());
-  EXPECT_EQ(form->cardsleft, 54);
+  EXPECT_EQ(form->cardsleft, cards::kCells);
   EXPECT_EQ(form->elapsed, 0);
   bool dealt[54] = {};
-  for (int a = 0; a < 54; ++a) {
+  for (int a = 0; a < cards::kCells; ++a) {
     ASSERT_GE(form->board[a], 0);
     ASSERT_LE(form->board[a], 53);
     EXPECT_FALSE(dealt[form->board[a]]) << "code dealt twice: " << form->board[a];
@@ -142,11 +142,11 @@ TEST_P(WindowStartDuringPlay, YesBooksALossFirstThenDealsWithoutTouchingTheMusic
   playKnownGame();
   if (GetParam() == 1) playWithSavedStateOne();
   systemClick(cellCentre(0));
-  ASSERT_EQ(form->pickstate, 1);
+  ASSERT_EQ(form->pickstate, pick::kFirstPicked);
   form->elapsed = 321;
-  const std::array<std::int16_t, 54> before = boardNow();
+  const std::array<std::int16_t, cards::kCells> before = boardNow();
   const std::size_t commandsBefore = musicCommands().size();
-  inBox = [&](const MessageBoxRequest&) { expectCovered(before, 54); };
+  inBox = [&](const MessageBoxRequest&) { expectCovered(before, cards::kCells); };
   probe->redraws.clear();
   answers = {msgbox::kYes};
   systemClick(startButton());
@@ -164,15 +164,15 @@ TEST_P(WindowStartDuringPlay, YesBooksALossFirstThenDealsWithoutTouchingTheMusic
   EXPECT_EQ(probe->redraws[1].recordFile, booked);
   EXPECT_NE(probe->redraws[1].board, before);
 
-  EXPECT_EQ(form->gamestate, 1);
-  EXPECT_EQ(form->savedstate, 0);
-  EXPECT_EQ(form->pickstate, 0);
+  EXPECT_EQ(form->gamestate, state::kPlaying);
+  EXPECT_EQ(form->savedstate, state::kIdle);
+  EXPECT_EQ(form->pickstate, pick::kNone);
   EXPECT_EQ(form->elapsed, 0);
-  EXPECT_EQ(form->cardsleft, 54);
+  EXPECT_EQ(form->cardsleft, cards::kCells);
   EXPECT_TRUE(form->Timer1.enabled());
   EXPECT_TRUE(form->Timer2.enabled());
   EXPECT_EQ(musicCommands().size(), commandsBefore) << "the game tune plays on";
-  for (int a = 0; a < 54; ++a) {
+  for (int a = 0; a < cards::kCells; ++a) {
     EXPECT_TRUE(cellShows(a, form->board[a])) << a;
     EXPECT_EQ(form->boardsave[a], cards::kEmpty) << a;
   }
@@ -182,15 +182,15 @@ TEST_P(WindowStartDuringPlay, NoPutsTheSameCardsBackAndDropsThePick) {
   playKnownGame();
   if (GetParam() == 1) playWithSavedStateOne();
   systemClick(cellCentre(5));
-  ASSERT_EQ(form->pickstate, 1);
+  ASSERT_EQ(form->pickstate, pick::kFirstPicked);
   ASSERT_TRUE(cellShows(5, form->board[5], /*picked=*/true));
   form->elapsed = 42;
-  const std::array<std::int16_t, 54> before = boardNow();
+  const std::array<std::int16_t, cards::kCells> before = boardNow();
   const std::string fileBefore = recordFile();
   const std::size_t commandsBefore = musicCommands().size();
   bool coveredInBox = false;
   inBox = [&](const MessageBoxRequest&) {
-    expectCovered(before, 54);
+    expectCovered(before, cards::kCells);
     coveredInBox = true;
   };
   answers = {msgbox::kNo};
@@ -200,9 +200,9 @@ TEST_P(WindowStartDuringPlay, NoPutsTheSameCardsBackAndDropsThePick) {
   expectAbandonQuestion(boxes[0]);
   EXPECT_TRUE(coveredInBox);
   expectUncovered(before);
-  EXPECT_EQ(form->gamestate, 1);
+  EXPECT_EQ(form->gamestate, state::kPlaying);
   EXPECT_EQ(form->savedstate, GetParam());
-  EXPECT_EQ(form->pickstate, 0);
+  EXPECT_EQ(form->pickstate, pick::kNone);
   EXPECT_EQ(form->elapsed, 42);
   EXPECT_TRUE(form->Timer1.enabled());
   EXPECT_TRUE(form->Timer2.enabled());
@@ -212,9 +212,9 @@ TEST_P(WindowStartDuringPlay, NoPutsTheSameCardsBackAndDropsThePick) {
   // The next left click on the table is a first pick again.
   const std::size_t effects = media.effects.size();
   systemClick(cellCentre(6));
-  EXPECT_EQ(form->pickstate, 1);
+  EXPECT_EQ(form->pickstate, pick::kFirstPicked);
   EXPECT_EQ(form->pickcell[0], 6);
-  EXPECT_EQ(form->cardsleft, 54);
+  EXPECT_EQ(form->cardsleft, cards::kCells);
   ASSERT_EQ(media.effects.size(), effects + 1);
   EXPECT_NE(media.effects.back().find("sentaku.wav"), std::string::npos);
 }
@@ -224,11 +224,11 @@ INSTANTIATE_TEST_SUITE_P(SavedState, WindowStartDuringPlay, ::testing::Values(0,
 TEST_F(WindowStates, CoveringOneCardLeftTouchesOnlyCellZero) {
   playKnownGame();
   layCards({7});
-  const std::array<std::int16_t, 54> before = boardNow();
+  const std::array<std::int16_t, cards::kCells> before = boardNow();
   inBox = [&](const MessageBoxRequest&) {
     EXPECT_EQ(form->board[0], cards::kFaceDown);
     EXPECT_EQ(form->boardsave[0], 7);
-    for (int a = 1; a < 54; ++a) {
+    for (int a = 1; a < cards::kCells; ++a) {
       EXPECT_EQ(form->board[a], cards::kEmpty) << a;
       EXPECT_EQ(form->boardsave[a], cards::kEmpty) << a;
     }
@@ -251,7 +251,7 @@ TEST_P(WindowStartIgnored, StartWithAPanelShowingOrAfterTheGameChangesNothing) {
   if (GetParam() == 4) winTheGame();
   ASSERT_EQ(form->gamestate, GetParam());
   const int saved = form->savedstate;
-  const std::array<std::int16_t, 54> board = boardNow();
+  const std::array<std::int16_t, cards::kCells> board = boardNow();
   const std::size_t commands = media.commands.size();
   const bool t1 = form->Timer1.enabled(), t2 = form->Timer2.enabled();
   answers = {msgbox::kYes};
@@ -285,9 +285,9 @@ TEST_P(WindowLeaveDuringGame, YesBooksTheLossStopsTheMusicAndEnds) {
   const LeaveCase c = GetParam();
   SCOPED_TRACE(describe(c.state) + (c.how == Leave::End ? " END" : " close"));
   playKnownGame();
-  const std::array<std::int16_t, 54> cards = boardNow();
+  const std::array<std::int16_t, cards::kCells> cards = boardNow();
   enter(c.state);
-  inBox = [&](const MessageBoxRequest&) { expectCovered(cards, 54); };
+  inBox = [&](const MessageBoxRequest&) { expectCovered(cards, cards::kCells); };
   sent.clear();
   probe->redraws.clear();
   answers = {msgbox::kYes};
@@ -307,7 +307,7 @@ TEST_P(WindowLeaveDuringGame, YesBooksTheLossStopsTheMusicAndEnds) {
     EXPECT_EQ(s.recordFile, booked) << s.command;
   }
   EXPECT_EQ(afterAnswer, (std::vector<std::string>{"stop bgm", "close bgm"}));
-  const std::size_t coverRedraws = c.state.gamestate == 2 ? 0u : 1u;
+  const std::size_t coverRedraws = c.state.gamestate == state::kRecordPanel ? 0u : 1u;
   EXPECT_EQ(probe->redraws.size(), coverRedraws);
   expectEndedForGood();
 }
@@ -317,12 +317,12 @@ TEST_P(WindowLeaveDuringGame, NoLeavesTheGameAsItWas) {
   SCOPED_TRACE(describe(c.state) + (c.how == Leave::End ? " END" : " close"));
   playKnownGame();
   form->elapsed = 77;
-  const std::array<std::int16_t, 54> cards = boardNow();
+  const std::array<std::int16_t, cards::kCells> cards = boardNow();
   enter(c.state);
   const std::string fileBefore = recordFile();
   const std::size_t commandsBefore = musicCommands().size();
   const bool timer1 = form->Timer1.enabled();
-  inBox = [&](const MessageBoxRequest&) { expectCovered(cards, 54); };
+  inBox = [&](const MessageBoxRequest&) { expectCovered(cards, cards::kCells); };
   answers = {msgbox::kNo};
 
   const bool closed = leave(c.how);
@@ -339,23 +339,23 @@ TEST_P(WindowLeaveDuringGame, NoLeavesTheGameAsItWas) {
   EXPECT_EQ(form->Timer1.enabled(), timer1);
   EXPECT_TRUE(form->Timer2.enabled());
   EXPECT_EQ(form->elapsed, 77);
-  if (c.state.gamestate == 2) {
+  if (c.state.gamestate == state::kRecordPanel) {
     // The record panel stays open over the face-down cards; its OK turns them up.
-    expectCovered(cards, 54);
+    expectCovered(cards, cards::kCells);
     EXPECT_TRUE(form->Picture13->isVisible());
     recordOk();
-    EXPECT_EQ(form->gamestate, 1);
+    EXPECT_EQ(form->gamestate, state::kPlaying);
   } else {
-    EXPECT_EQ(form->pickstate, 0);
-    if (c.state.gamestate == 3) {
+    EXPECT_EQ(form->pickstate, pick::kNone);
+    if (c.state.gamestate == state::kHelpPanel) {
       EXPECT_TRUE(form->Picture14->isVisible());
-      for (int a = 0; a < 54; ++a) EXPECT_EQ(form->board[a], cards[a]) << a;
+      for (int a = 0; a < cards::kCells; ++a) EXPECT_EQ(form->board[a], cards[a]) << a;
       helpOk();
-      EXPECT_EQ(form->gamestate, 1);
+      EXPECT_EQ(form->gamestate, state::kPlaying);
     }
   }
   expectUncovered(cards);
-  EXPECT_EQ(form->pickstate, 0);
+  EXPECT_EQ(form->pickstate, pick::kNone);
   EXPECT_TRUE(form->Timer1.enabled());
 }
 
@@ -368,25 +368,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowStates, CloseNoDuringPlayDropsThePendingPick) {
   playKnownGame();
-  const std::array<std::int16_t, 54> cards = boardNow();
+  const std::array<std::int16_t, cards::kCells> cards = boardNow();
   systemClick(cellCentre(0));
-  ASSERT_EQ(form->pickstate, 1);
+  ASSERT_EQ(form->pickstate, pick::kFirstPicked);
   answers = {msgbox::kNo};
   EXPECT_FALSE(form->close());
   expectUncovered(cards);
-  EXPECT_EQ(form->pickstate, 0);
+  EXPECT_EQ(form->pickstate, pick::kNone);
   // Play goes on: the touching ace at 1 is now a first pick, not a take.
   systemClick(cellCentre(1));
-  EXPECT_EQ(form->pickstate, 1);
-  EXPECT_EQ(form->cardsleft, 54);
+  EXPECT_EQ(form->pickstate, pick::kFirstPicked);
+  EXPECT_EQ(form->cardsleft, cards::kCells);
 }
 
 TEST_F(WindowStates, CloseOverTheRecordPanelFromPlayDoesNotCoverTwice) {
   playKnownGame();
   systemClick(cellCentre(0));
-  const std::array<std::int16_t, 54> cards = boardNow();
+  const std::array<std::int16_t, cards::kCells> cards = boardNow();
   systemClick(recordButton());
-  ASSERT_EQ(form->gamestate, 2);
+  ASSERT_EQ(form->gamestate, state::kRecordPanel);
   probe->redraws.clear();
   // Twice refused: the real cards must still be kept afterwards.
   answers = {msgbox::kNo, msgbox::kNo};
@@ -394,11 +394,11 @@ TEST_F(WindowStates, CloseOverTheRecordPanelFromPlayDoesNotCoverTwice) {
   EXPECT_FALSE(form->close());
   EXPECT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(probe->redraws.empty());
-  expectCovered(cards, 54);
+  expectCovered(cards, cards::kCells);
   EXPECT_TRUE(form->Picture13->isVisible());
   recordOk();
   expectUncovered(cards);
-  EXPECT_EQ(form->pickstate, 0);
+  EXPECT_EQ(form->pickstate, pick::kNone);
 }
 
 // ---- END and the close request with no game in progress ----

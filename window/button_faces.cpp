@@ -4,7 +4,7 @@
 
 void Form1::buttonMouseDown(PictureBox* button) {
   const bool followsState = button == Picture5 || button == Picture7;
-  if (followsState && gamestate != 0 && gamestate != 1) return;
+  if (followsState && gamestate != state::kIdle && gamestate != state::kPlaying) return;
   bitBlt(*Picture9, 0, 0, 118, 34, *button, 0, 0);
   Picture9->refresh();
   button->drawOutline(0, 0, 115, 31, Qt::black);
@@ -16,7 +16,7 @@ void Form1::buttonMouseDown(PictureBox* button) {
 
 void Form1::buttonMouseUp(PictureBox* button) {
   const bool followsState = button == Picture5 || button == Picture7;
-  if (followsState && gamestate != 0 && gamestate != 1) return;
+  if (followsState && gamestate != state::kIdle && gamestate != state::kPlaying) return;
   bitBlt(*button, 0, 0, 118, 34, *Picture9, 0, 0);
   button->refresh();
 }

@@ -43,7 +43,7 @@ void Form1::Timer1_Timer() {
   Picture10->refresh();
   bitBlt(*Picture12, 0, 0, 103, 32, *Picture10, 0, 0);
   Picture12->refresh();
-  if (elapsed == 999) {
+  if (elapsed == elapsedtime::kLimit) {
     Timer1.setEnabled(false);
     messageBox(this, QStringLiteral("時間切れだよ！"), msgbox::kOkOnly);
   }

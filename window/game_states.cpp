@@ -5,7 +5,7 @@
 namespace {
 
 // A game is in progress while it is played or a panel opened from play is showing.
-bool gameInProgress(const Form1& form) { return form.gamestate == 1 || form.savedstate == 1; }
+bool gameInProgress(const Form1& form) { return form.gamestate == state::kPlaying || form.savedstate == state::kPlaying; }
 
 // END or the close request during a game: the question over the face-down
 // cards, then either the loss booked and the end, or the game going on as it
@@ -13,7 +13,7 @@ bool gameInProgress(const Form1& form) { return form.gamestate == 1 || form.save
 bool leaveOrGoOn(Form1& form) {
   // Under the record panel the cards are face down already; covering them
   // again would put the backs where the real cards are kept.
-  const bool recordPanelShowing = form.gamestate == 2;
+  const bool recordPanelShowing = form.gamestate == state::kRecordPanel;
   if (!recordPanelShowing) form.coverTable();
   if (form.abandonQuestion()) {
     form.bookAbandoned();
@@ -36,7 +36,7 @@ void Form1::coverTable() {
 }
 
 void Form1::uncoverTable() {
-  pickstate = 0;
+  pickstate = pick::kNone;
   const std::int16_t last = static_cast<std::int16_t>(cardsleft - 1);
   for (loopindex = 0; loopindex <= last; ++loopindex) board[loopindex] = boardsave[loopindex];
   for (loopindex = 0; loopindex <= last; ++loopindex) boardsave[loopindex] = cards::kEmpty;
@@ -54,10 +54,10 @@ bool Form1::abandonQuestion() {
 
 void Form1::Picture5_Click() {
   if (ended()) return;
-  if (gamestate == 0) {
+  if (gamestate == state::kIdle) {
     sound.startMusic("rimbelo.mid");
     Timer2.setEnabled(true);
-  } else if (gamestate == 1) {
+  } else if (gamestate == state::kPlaying) {
     coverTable();
     if (!abandonQuestion()) {
       uncoverTable();
@@ -72,7 +72,7 @@ void Form1::Picture5_Click() {
   itikettei();
   redrawTable();
   Timer1.setEnabled(true);
-  gamestate = 1;
+  gamestate = state::kPlaying;
 }
 
 void Form1::Picture8_Click() {

@@ -6,11 +6,11 @@
 
 void Form1::Picture6_Click() {
   if (ended()) return;
-  if (gamestate != 0 && gamestate != 1) return;
+  if (gamestate != state::kIdle && gamestate != state::kPlaying) return;
   Picture14->show();
   hideButtons();
   savedstate = gamestate;
-  gamestate = 3;
+  gamestate = state::kHelpPanel;
 }
 
 void Form1::Picture14_MouseDown(const MouseArgs& args) {
@@ -18,19 +18,19 @@ void Form1::Picture14_MouseDown(const MouseArgs& args) {
   if (args.x < 338 || args.y < 427 || args.x > 395 || args.y > 452) return;
   Picture14->hide();
   showButtons();
-  if (savedstate == 1 && elapsed < 999) Timer1.setEnabled(true);
+  if (savedstate == state::kPlaying && elapsed < elapsedtime::kLimit) Timer1.setEnabled(true);
   gamestate = savedstate;
-  savedstate = 0;
+  savedstate = state::kIdle;
 }
 
 void Form1::Picture7_Click() {
   if (ended()) return;
-  if (gamestate != 0 && gamestate != 1) return;
+  if (gamestate != state::kIdle && gamestate != state::kPlaying) return;
   coverTable();
   Picture13->show();
   hideButtons();
   savedstate = gamestate;
-  gamestate = 2;
+  gamestate = state::kRecordPanel;
 }
 
 void Form1::Picture13_MouseDown(const MouseArgs& args) {
@@ -38,13 +38,13 @@ void Form1::Picture13_MouseDown(const MouseArgs& args) {
   if (args.x < 94 || args.x > 151 || args.y < 142 || args.y > 167) return;
   Picture13->hide();
   showButtons();
-  if (savedstate == 1) {
-    if (elapsed < 999) Timer1.setEnabled(true);
-  } else if (savedstate == 4) {
+  if (savedstate == state::kPlaying) {
+    if (elapsed < elapsedtime::kLimit) Timer1.setEnabled(true);
+  } else if (savedstate == state::kGameOver) {
     sound.stopMusic();
     Timer2.setEnabled(false);
-    gamestate = 0;
-    savedstate = 0;
+    gamestate = state::kIdle;
+    savedstate = state::kIdle;
     startupSteps();
     return;
   }

@@ -2,7 +2,7 @@
 #include "window/form1.h"
 
 void Form1::Form_MouseMove(const MouseArgs& args) {
-  if (gamestate != 1) return;
+  if (gamestate != state::kPlaying) return;
   const float x = args.x;
   const float y = args.y;
   // Every lower bound is inclusive and every upper bound exclusive, so each
@@ -28,16 +28,16 @@ void Form1::Form_MouseMove(const MouseArgs& args) {
 }
 
 void Form1::Form_MouseDown(const MouseArgs& args) {
-  if (gamestate != 1) return;
-  if (args.button == 1) {
-    if (pickstate == 0) {
+  if (gamestate != state::kPlaying) return;
+  if (args.button == mousebutton::kLeft) {
+    if (pickstate == pick::kNone) {
       ikkaime();
-    } else if (pickstate == 1) {
+    } else if (pickstate == pick::kFirstPicked) {
       nikaime();
     }
-  } else if (args.button == 2 && pickstate == 1) {
+  } else if (args.button == mousebutton::kRight && pickstate == pick::kFirstPicked) {
     showTable();  // the table image is current: this takes the highlight away
-    pickstate = 0;
+    pickstate = pick::kNone;
     pickvalue[0] = cards::kEmpty;
     pickcell[0] = cards::kEmpty;
     otodasi("torikesi.wav", 0);

@@ -4,7 +4,7 @@
 void Form1::startupSteps() {
   sound.apppath = programFolder();
   centreOnScreen();
-  for (loopindex = 0; loopindex <= 53; ++loopindex) board[loopindex] = cards::kFaceDown;
+  for (loopindex = 0; loopindex < cards::kCells; ++loopindex) board[loopindex] = cards::kFaceDown;
   redrawTable();
   lood();
 }

@@ -3,7 +3,7 @@
 #include "window/form1.h"
 
 void Form1::hairetsu() {
-  for (loopindex = 0; loopindex <= 53; ++loopindex) {
+  for (loopindex = 0; loopindex < cards::kCells; ++loopindex) {
     const std::int16_t b = board[loopindex];
     if (b >= 0 && b <= 12) {
       sheetx = static_cast<std::int16_t>(63 * b);

@@ -41,7 +41,7 @@ inline std::string recordLine(int wins, int losses, int beststreak, int streak, 
 // What the window looked like at one redraw of the table.
 struct RedrawSnapshot {
   std::string recordFile;
-  std::array<std::int16_t, 54> board{};
+  std::array<std::int16_t, cards::kCells> board{};
   std::int16_t gamestate = 0;
 };
 
@@ -52,7 +52,7 @@ public:
   void redrawTable() override {
     RedrawSnapshot s;
     s.recordFile = fileBytes(MatchRecords::kRecordFile);
-    for (int a = 0; a < 54; ++a) s.board[a] = board[a];
+    for (int a = 0; a < cards::kCells; ++a) s.board[a] = board[a];
     s.gamestate = gamestate;
     redraws.push_back(s);
     Form1::redrawTable();
@@ -149,8 +149,8 @@ protected:
 
   // A deal in rank order: the four aces at 0 to 3, the twos at 4 to 7, ...,
   // the jokers at 52 and 53. Cells 0 and 1 are touching aces.
-  static std::array<std::int16_t, 54> rankOrderDeal() {
-    std::array<std::int16_t, 54> cards{};
+  static std::array<std::int16_t, cards::kCells> rankOrderDeal() {
+    std::array<std::int16_t, cards::kCells> cards{};
     for (int a = 0; a < 52; ++a) cards[a] = static_cast<std::int16_t>((a % 4) * 13 + a / 4);
     cards[52] = 52;
     cards[53] = 53;
@@ -158,15 +158,15 @@ protected:
   }
   // Puts exactly these cards at addresses 0 up, empties the rest and draws them.
   void layCards(const std::vector<std::int16_t>& cards) {
-    for (int a = 0; a < 56; ++a) form->board[a] = cards::kEmpty;
+    for (int a = 0; a < cards::kArraySize; ++a) form->board[a] = cards::kEmpty;
     for (std::size_t a = 0; a < cards.size(); ++a) form->board[a] = cards[a];
     form->cardsleft = static_cast<std::int16_t>(cards.size());
     form->redrawTable();
   }
   // The board's cells 0 to 53.
-  std::array<std::int16_t, 54> boardNow() const {
-    std::array<std::int16_t, 54> b{};
-    for (int a = 0; a < 54; ++a) b[a] = form->board[a];
+  std::array<std::int16_t, cards::kCells> boardNow() const {
+    std::array<std::int16_t, cards::kCells> b{};
+    for (int a = 0; a < cards::kCells; ++a) b[a] = form->board[a];
     return b;
   }
 
@@ -186,7 +186,7 @@ protected:
     layCards({0, 13});
     systemClick(cellCentre(0));
     systemClick(cellCentre(1));
-    ASSERT_EQ(form->gamestate, 4);
+    ASSERT_EQ(form->gamestate, state::kGameOver);
   }
 
   // Real presses (and their releases) on a panel's own pixels.

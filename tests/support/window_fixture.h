@@ -118,10 +118,10 @@ protected:
 
   // Starts a game through a real click on START, then lays the given cards
   // in addresses 0 to 53 and draws them, as if they had been dealt.
-  void dealFixed(const std::array<std::int16_t, 54>& cardsDealt) {
+  void dealFixed(const std::array<std::int16_t, cards::kCells>& cardsDealt) {
     systemClick(startButton());
-    ASSERT_EQ(form->gamestate, 1);
-    for (int a = 0; a < 54; ++a) form->board[a] = cardsDealt[a];
+    ASSERT_EQ(form->gamestate, state::kPlaying);
+    for (int a = 0; a < cards::kCells; ++a) form->board[a] = cardsDealt[a];
     form->redrawTable();
   }
   // The window's kept image and a copy of it.
