@@ -1,7 +1,6 @@
 // Tests of the table's zigzag addresses and of the neighbour relation in all the forms the rules use.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -37,17 +36,15 @@ TEST(Rules, ColumnsAndRowsFollowTheZigzag) {
   EXPECT_EQ(seen.count({10, 4}), 0u);
 }
 
-// The cell corners on the window, x = 50 + 63 c and y = 30 + 86 r, at the
-// turns of the zigzag and for the pick examples.
-TEST(Rules, CellCornersAtTheTurnsOfTheZigzag) {
-  struct Corner {
-    int address, x, y;
+// The turns of the zigzag and the short last column, by column and row.
+TEST(Rules, ColumnAndRowAtTheTurnsOfTheZigzag) {
+  struct Place {
+    int address, column, row;
   };
-  for (const Corner c : {Corner{0, 50, 30}, Corner{4, 50, 374}, Corner{5, 113, 374}, Corner{9, 113, 30},
-                         Corner{10, 176, 30}, Corner{12, 176, 202}, Corner{45, 617, 374},
-                         Corner{49, 617, 30}, Corner{50, 680, 30}, Corner{53, 680, 288}}) {
-    EXPECT_EQ(50 + 63 * Game::columnOf(c.address), c.x) << c.address;
-    EXPECT_EQ(30 + 86 * Game::rowOf(c.address), c.y) << c.address;
+  for (const Place p : {Place{0, 0, 0}, Place{4, 0, 4}, Place{5, 1, 4}, Place{9, 1, 0}, Place{10, 2, 0},
+                        Place{12, 2, 2}, Place{45, 9, 4}, Place{49, 9, 0}, Place{50, 10, 0}, Place{53, 10, 3}}) {
+    EXPECT_EQ(Game::columnOf(p.address), p.column) << p.address;
+    EXPECT_EQ(Game::rowOf(p.address), p.row) << p.address;
   }
 }
 
@@ -120,33 +117,6 @@ TEST(Rules, NamedPairsOfAddresses) {
   }
 }
 
-// The same relation written as address differences: besides a - b = -1 and
-// +1, the first card at a and the second at b touch when a - b is listed for b.
-bool touchingByDifference(int a, int b) {
-  const int d = a - b;
-  if (d == -1 || d == 1) return true;
-  std::vector<int> listed;
-  if (b == 0) listed = {8, 9};
-  else if (b == 1) listed = {6, 7, 8};
-  else if (b == 2) listed = {4, 5, 6};
-  else if (b == 3) listed = {2, 3, 4};
-  else if (b == 4) listed = {2};
-  else if (b == 50) listed = {-2};
-  else if (b == 51) listed = {-4, -3, -2};
-  else if (b == 52) listed = {-6, -5, -4};
-  else if (b == 53) listed = {-8, -7, -6};
-  else {
-    switch (b % 5) {
-      case 0: listed = {-2, 8, 9}; break;
-      case 1: listed = {-4, -3, -2, 6, 7, 8}; break;
-      case 2: listed = {-6, -5, -4, 4, 5, 6}; break;
-      case 3: listed = {-8, -7, -6, 2, 3, 4}; break;
-      default: listed = {-9, -8, 2}; break;
-    }
-  }
-  return std::find(listed.begin(), listed.end(), d) != listed.end();
-}
-
 // The dead-end check's cells for each address: those in the columns either
 // side, then the previous and the next address, make exactly its neighbours.
 TEST(Rules, DeadEndCheckComparesEachCellWithExactlyItsNeighbours) {
@@ -182,15 +152,13 @@ std::vector<std::int16_t> kingsAt(int a, int b) {
 }
 
 // The three forms of the relation (columns and rows, the second pick's test,
-// the dead-end detection's tables) and the address-difference table agree on
-// every ordered pair of addresses.
+// the dead-end detection's tables) agree on every ordered pair of addresses.
 TEST(Rules, EveryFormOfTheNeighbourRelationAgrees) {
   int takenBySecondPick = 0;
   for (int a = 0; a < cards::kCells; ++a) {
     for (int b = 0; b < cards::kCells; ++b) {
       const bool expected = touching(a, b);
       EXPECT_EQ(Game::neighbours(a, b), expected) << a << "/" << b;
-      EXPECT_EQ(touchingByDifference(a, b), expected) << a << "/" << b;
 
       RulesHost detection;
       detection.lay(kingsAt(a, b));

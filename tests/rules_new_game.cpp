@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/random.h"
@@ -153,6 +157,80 @@ TEST(Rules, TwoQuickDealsWithTheRealGeneratorBothCompleteAndDiffer) {
   EXPECT_NE(first.table(), second.table());
   EXPECT_GE(first.randomTrace.size(), 2u * 54u);
   EXPECT_EQ(first.randomTrace.find("dd"), std::string::npos) << "a draw without its re-seeding";
+}
+
+// The game's own generator and deal, played many times: each cell must take
+// each code equally often. Codes and cells are grouped in sixes of nine (codes
+// 0..8, 9..17, ...; cells 0..8, 9..17, ...), and the count of each group of
+// codes in each group of cells is compared with its expectation, 1.5 per deal,
+// by Pearson's chi-square. Within one deal the 36 counts are hypergeometric, so
+// for a fair deal the sum behaves like 0.71 times a chi-square with 25 degrees of
+// freedom: mean about 25, and above 90 with a probability below 1e-18 whatever
+// the seed. A deal that, after a run of refused draws, takes the lowest code
+// still free puts low codes too early into the last cells and scores some 300
+// over 2000 deals; so does any rule that favours codes by their number.
+TEST(Rules, DealWithTheGamesGeneratorPutsEveryCodeAnywhereAlike) {
+  constexpr int kDeals = 2000;
+  constexpr int kGroups = 6;  // of nine codes, and of nine cells
+  Random random;
+  RulesHost host;
+  host.reseedSource = [&] { random.randomize(); };
+  host.fractionSource = [&] { return random.rnd(); };
+  std::array<std::array<int, kGroups>, kGroups> counts{};
+  for (int deal = 0; deal < kDeals; ++deal) {
+    host.syokika();
+    host.itikettei();
+    for (int cell = 0; cell < cards::kCells; ++cell) {
+      const int code = host.board[cell];
+      ASSERT_GE(code, 0);
+      ASSERT_LT(code, cards::kCells);
+      ++counts[code / 9][cell / 9];
+    }
+  }
+  expectDealtTable(host);
+  const double expected = kDeals * 9.0 * 9.0 / cards::kCells;
+  double chiSquare = 0;
+  std::string table;
+  for (int codes = 0; codes < kGroups; ++codes) {
+    for (int cells = 0; cells < kGroups; ++cells) {
+      const double d = counts[codes][cells] - expected;
+      chiSquare += d * d / expected;
+      table += std::to_string(counts[codes][cells]) + (cells + 1 < kGroups ? " " : "\n");
+    }
+  }
+  EXPECT_LT(chiSquare, 90.0) << "codes by nine (rows) in cells by nine (columns), " << expected
+                             << " expected in each:\n" << table;
+}
+
+// The deal scales a fraction by 54, so the generator must give far more than 54
+// levels, or some codes come up twice as often as others; ours gives 53 bits.
+// Over 4096 draws of 53-bit fractions, two that agree in their first 32 bits, or
+// one with nothing beyond its first 32 bits, each come up far less than once in
+// a hundred runs, and six of either some 1e-19 of the time. A generator with
+// 2^32 levels or fewer has nothing beyond them in every draw; one with 64 levels
+// also repeats itself thousands of times.
+TEST(Rules, GeneratorGivesFinelySpreadFractions) {
+  constexpr int kDraws = 4096;
+  Random random;
+  std::set<double> leadingBits;
+  int coarse = 0;
+  double lowest = 1.0, highest = 0.0;
+  for (int i = 0; i < kDraws; ++i) {
+    random.randomize();
+    const double r = random.rnd();
+    ASSERT_GE(r, 0.0);
+    ASSERT_LT(r, 1.0);
+    lowest = std::min(lowest, r);
+    highest = std::max(highest, r);
+    const double scaled = std::ldexp(r, 32);
+    leadingBits.insert(std::floor(scaled));
+    if (scaled == std::floor(scaled)) ++coarse;
+  }
+  EXPECT_GE(leadingBits.size(), static_cast<std::size_t>(kDraws - 5)) << "draws that agree in their first 32 bits";
+  EXPECT_LE(coarse, 5) << "draws with no bits beyond the first 32";
+  // The draws reach both ends of [0, 1): all stay away from one end 1e-28 of the time.
+  EXPECT_LT(lowest, 1.0 / 64);
+  EXPECT_GT(highest, 1.0 - 1.0 / 64);
 }
 
 TEST(Rules, DealAfterAnAbandonedGameStartsFromAFreshBoard) {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libsdl2-dev
           timgm6mb-soundfont fonts-ipafont-gothic fonts-dejavu-core)
 if [ "${1:-run}" = test ]; then
-  packages+=(googletest libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick sox python3)
+  packages+=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils python3)
 fi
 
 missing=()
@@ -20,5 +20,6 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# sudo resets the environment, so the frontend setting goes through env on its command line.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -14,9 +14,10 @@ wins=0 losses=0 best_streak=0 streak=0 best_time=9999
 # play_game AIM: deals, lets the robot play until the game ends, checks the
 # game-over panel and the record file, and closes the panel. Sets RESULT.
 play_game() {
-  local aim=$1 log end after box dealt_at played
+  local aim=$1 log end after box started_at played
+  # The game's clock starts when START is handled, so the count starts before the click.
+  started_at=$SECONDS
   deal >/dev/null
-  dealt_at=$SECONDS
   # The robot reads the table, clicks takes and checks every pick and close-up.
   log=$(screen play "$GAME_WINDOW" "$aim") || {
     echo "$log"
@@ -36,7 +37,8 @@ play_game() {
   else
     RESULT=win
   fi
-  played=$((SECONDS - dealt_at + 1))
+  # Whole seconds on both readings, so up to one more than they differ by.
+  played=$((SECONDS - started_at + 1))
 
   note "the game-over record panel over the last table, the buttons hidden ($RESULT)"
   screen match "$(shot)" "${RECORD_PANEL_SHOWN[@]}" "${BUTTONS_HIDDEN[@]}" --wait 10 ||
@@ -52,11 +54,13 @@ play_game() {
     wins=$((wins + 1))
     streak=$((streak + 1))
     [ "$streak" -le "$best_streak" ] || best_streak=$streak
-    # The game's own time is between 0 and the seconds this script saw it last.
+    # The game's own time is between 0 and the seconds this script saw it played.
+    # A load only makes its clock lag; its one-second timer may fire up to 5 %
+    # early (Qt's coarse timers), hence the allowance of one tick in twenty.
     local time
     time=$(cut -c57- "$E2E_RUN/kiroku.rbl" | tr -d ' \r\n')
     [[ "$time" =~ ^[0-9]+$ ]] && [ "$time" -le "$best_time" ] &&
-      { [ "$time" -eq "$best_time" ] || [ "$time" -le "$played" ]; } ||
+      { [ "$time" -eq "$best_time" ] || [ $((time * 19)) -le $((played * 20)) ]; } ||
       fail "the fastest win '$time' is neither the old $best_time nor a time within the $played s played"
     best_time=$time
   fi
