@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
@@ -56,9 +57,18 @@ void KeptWindow::endProgram() {
   if (onEnded) onEnded();
 }
 
-void KeptWindow::paintEvent(QPaintEvent*) {
+void KeptWindow::refresh() {
+  const QRect area = copied_.isEmpty() ? rect() : copied_ & rect();
+  copied_ = QRect();
+  // A window not shown yet paints everything when it is shown.
+  if (area.isEmpty() || !isVisible()) return;
+  repaint(area);
+}
+
+void KeptWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(0, 0, image_);
+  const QRect area = event->rect();
+  painter.drawImage(area, image_, area);
   if (!painted_) {
     painted_ = true;
     // Let this frame reach the screen before any slow start-up work runs.

@@ -14,7 +14,12 @@ public:
   KeptWindow(int clientWidth, int clientHeight, const QString& caption);
 
   QImage& keptImage() override { return image_; }
-  void refresh() override { update(); }
+  // Brings the screen up to date with what was copied into the kept image
+  // since the last refresh (the whole client area when nothing was), painted
+  // and sent to the window system before this returns: a message box opened
+  // next already stands over the new picture.
+  void refresh() override;
+  void copiedInto(const QRect& area) override { copied_ |= area; }
 
   // Places the window so that its outer frame is centred on the whole screen.
   // Before the first show the frame's size is not known yet; the window is
@@ -45,6 +50,7 @@ protected:
 
 private:
   QImage image_;
+  QRect copied_;  // copied into since the last refresh
   bool ended_ = false;
   bool painted_ = false;
   bool centreWhenShown_ = false;

@@ -78,6 +78,11 @@ void PictureBox::printText(int x, int y, const QString& text, const QFont& font)
   painter.drawText(x, y + painter.fontMetrics().ascent(), text);
 }
 
+void PictureBox::refresh() {
+  if (!isVisible() || visibleRegion().isEmpty()) return;
+  repaint();
+}
+
 bool PictureBox::windowGone() const {
   // Once the program has ended its window is hidden; nothing on it reacts any more.
   return window()->isHidden();

@@ -22,7 +22,10 @@ public:
     if (pictureSource_) drawPictureNow();
     return blankImage();
   }
-  void refresh() override { update(); }
+  // A picture on the window is painted and sent to the window system before
+  // this returns; one beyond the client area (an off-screen surface) has
+  // nothing on the screen to bring up to date.
+  void refresh() override;
 
   int borderWidth() const { return border_ ? 1 : 0; }
   QColor foreColor() const { return foreground_; }

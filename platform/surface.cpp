@@ -15,6 +15,7 @@ void bitBlt(Surface& dst, int dx, int dy, int w, int h, Surface& src, int sx, in
   w = std::min({w, from.width() - sx, to.width() - dx});
   h = std::min({h, from.height() - sy, to.height() - dy});
   if (w <= 0 || h <= 0) return;
+  dst.copiedInto(QRect(dx, dy, w, h));
   if (to.format() == from.format() && to.depth() == 32) {
     for (int row = 0; row < h; ++row) {
       const auto* s = reinterpret_cast<const QRgb*>(from.constScanLine(sy + row)) + sx;

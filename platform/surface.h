@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 // A surface keeps every pixel drawn on it; refresh() brings the screen up to
 // date with that kept image.
@@ -10,6 +11,9 @@ public:
   virtual ~Surface() = default;
   virtual QImage& keptImage() = 0;
   virtual void refresh() = 0;
+  // Told the rectangle of every copy into the kept image, so that the next
+  // refresh can bring up just that part of the screen.
+  virtual void copiedInto(const QRect& /*area*/) {}
 };
 
 // Plain copy of the w x h rectangle at (sx, sy) of src to (dx, dy) of dst,

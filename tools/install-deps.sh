@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libsdl2-dev
           timgm6mb-soundfont fonts-ipafont-gothic fonts-dejavu-core)
 if [ "${1:-run}" = test ]; then
-  packages+=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils python3)
+  packages+=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils python3
+             libxdamage-dev libxtst-dev)
 fi
 
 missing=()

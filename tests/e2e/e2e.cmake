@@ -16,3 +16,11 @@ target_compile_features(e2e_screen PRIVATE cxx_std_20)
 target_compile_options(e2e_screen PRIVATE -Wall -Wextra)
 # The scripts find it at <builddir>/tests/e2e/e2e_screen wherever this file is included from.
 set_target_properties(e2e_screen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/e2e)
+
+# The first screenshot in which a message box shows (e2e_box_watch): needs XDamage.
+find_package(X11 REQUIRED)
+if(X11_Xdamage_FOUND)
+  add_executable(e2e_box_watch ${CMAKE_CURRENT_LIST_DIR}/box_watch.cpp)
+  target_link_libraries(e2e_box_watch PRIVATE Qt6::Gui X11::X11 X11::Xdamage)
+  set_target_properties(e2e_box_watch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/e2e)
+endif()

@@ -1,0 +1,134 @@
+// Takes the first screenshot in which a message box of the game shows, and tells whether the table changed after the box appeared.
+//
+//   e2e_box_watch WINDOW TITLE FILE
+//
+// Watches the game's window WINDOW (XDamage, raw rectangles) and every window
+// mapped on the screen. Prints "watching" once it watches. When a window
+// titled TITLE is mapped, it holds the X server still, collects every change
+// the server made after that map, and saves the game window's client area as
+// the screen shows it then (the box over it) in FILE. Then it prints
+//   box X,Y,W,H          the box's rectangle relative to the game's window
+//   changed-after N      changes inside the table cells between the map and the screenshot
+// and exits 0. With N 0 the screenshot is exactly the screen at the moment the
+// box appeared, whatever the speed of the machine. Exits 1 when no such box
+// appears within 60 s, 2 on a usage error.
+#include <QImage>
+#include <QString>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The 54 table cells span x 50..742 and y 30..459 of the client area.
+bool insideTable(const XRectangle& r) {
+  return r.x < 743 && r.x + r.width > 50 && r.y < 460 && r.y + r.height > 30;
+}
+
+// The window's title in UTF-8 (_NET_WM_NAME, else WM_NAME).
+std::string nameOf(Display* dpy, Window w) {
+  for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+    const Atom atom = XInternAtom(dpy, property, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(dpy, w, atom, 0, 256, False, AnyPropertyType, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && format == 8) {
+      out.assign(reinterpret_cast<const char*>(data), items);
+    }
+    if (data) XFree(data);
+    if (!out.empty()) return out;
+  }
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: e2e_box_watch WINDOW TITLE FILE\n");
+    return 2;
+  }
+  const Window game = std::strtoul(argv[1], nullptr, 0);
+  const std::string title = argv[2];
+  const QString file = QString::fromLocal8Bit(argv[3]);
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy || !game) {
+    std::fprintf(stderr, "e2e_box_watch: no display or no window\n");
+    return 2;
+  }
+  int damageEvent = 0, damageError = 0;
+  if (!XDamageQueryExtension(dpy, &damageEvent, &damageError)) {
+    std::fprintf(stderr, "e2e_box_watch: the X server has no DAMAGE extension\n");
+    return 2;
+  }
+  const Window root = DefaultRootWindow(dpy);
+  XSelectInput(dpy, root, SubstructureNotifyMask);
+  XDamageCreate(dpy, game, XDamageReportRawRectangles);
+  XSync(dpy, False);
+  std::printf("watching\n");
+  std::fflush(stdout);
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!XPending(dpy)) {
+      pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+      poll(&fd, 1, 100);
+      continue;
+    }
+    XEvent event;
+    XNextEvent(dpy, &event);
+    if (event.type != MapNotify || event.xmap.window == game || nameOf(dpy, event.xmap.window) != title) continue;
+
+    // The box is on the screen. Hold the server still; every event queued
+    // behind the map happened after it.
+    const Window box = event.xmap.window;
+    XGrabServer(dpy);
+    XSync(dpy, False);
+    int changedAfter = 0;
+    while (XPending(dpy)) {
+      XNextEvent(dpy, &event);
+      if (event.type == damageEvent + XDamageNotify) {
+        const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(event);
+        if (d.drawable == game && insideTable(d.area)) ++changedAfter;
+      }
+    }
+    int gx = 0, gy = 0, bx = 0, by = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy, game, root, 0, 0, &gx, &gy, &child);
+    XTranslateCoordinates(dpy, box, root, 0, 0, &bx, &by, &child);
+    XWindowAttributes boxAttributes;
+    XGetWindowAttributes(dpy, box, &boxAttributes);
+    XImage* shot = XGetImage(dpy, root, gx, gy, 792, 541, AllPlanes, ZPixmap);
+    XUngrabServer(dpy);
+    XSync(dpy, False);
+    if (!shot) {
+      std::fprintf(stderr, "e2e_box_watch: cannot read the screen\n");
+      return 1;
+    }
+    const QImage image = QImage(reinterpret_cast<const uchar*>(shot->data), shot->width, shot->height,
+                                shot->bytes_per_line, QImage::Format_RGB32)
+                             .copy();
+    XDestroyImage(shot);
+    if (!image.save(file)) {
+      std::fprintf(stderr, "e2e_box_watch: cannot write %s\n", argv[3]);
+      return 1;
+    }
+    std::printf("box %d,%d,%d,%d\nchanged-after %d\n", bx - gx, by - gy, boxAttributes.width, boxAttributes.height,
+                changedAfter);
+    XCloseDisplay(dpy);
+    return 0;
+  }
+  std::fprintf(stderr, "e2e_box_watch: no window titled %s appeared\n", title.c_str());
+  return 1;
+}
