@@ -14,10 +14,10 @@ struct ButtonCase {
 };
 
 const ButtonCase kButtons[] = {
-    {"START", art::ButtonWord::Start, &Form1::Picture5, [] { return QPoint(91, 513); }, false, false},
-    {"HELP", art::ButtonWord::Help, &Form1::Picture6, [] { return QPoint(227, 513); }, true, true},
-    {"RECORD", art::ButtonWord::Record, &Form1::Picture7, [] { return QPoint(363, 513); }, false, true},
-    {"END", art::ButtonWord::End, &Form1::Picture8, [] { return QPoint(499, 513); }, true, false},
+    {"START", art::ButtonWord::Start, &Form1::Picture5, [] { return layout::qt(layout::kStartButton.centre()); }, false, false},
+    {"HELP", art::ButtonWord::Help, &Form1::Picture6, [] { return layout::qt(layout::kHelpButton.centre()); }, true, true},
+    {"RECORD", art::ButtonWord::Record, &Form1::Picture7, [] { return layout::qt(layout::kRecordButton.centre()); }, false, true},
+    {"END", art::ButtonWord::End, &Form1::Picture8, [] { return layout::qt(layout::kEndButton.centre()); }, true, false},
 };
 
 QImage artOf(art::ButtonWord word) { return art::buttonFace(word).convertToFormat(QImage::Format_RGB32); }
@@ -31,9 +31,10 @@ protected:
   int offThePressedLook(PictureBox* button, const QImage& art) {
     int wrong = 0;
     const QImage& face = button->keptImage();
-    for (int y = 0; y < 32; ++y) {
-      for (int x = 0; x < 116; ++x) {
-        const bool ring = x < 3 || y < 3 || x > 112 || y > 28;
+    const int width = layout::kButtonFace.width, height = layout::kButtonFace.height;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool ring = x < 3 || y < 3 || x > width - 4 || y > height - 4;
         const QRgb want = ring ? qRgb(0, 0, 0) : art.pixel(x, y);
         if (face.pixel(x, y) != want) ++wrong;
       }
@@ -41,7 +42,7 @@ protected:
     return wrong;
   }
   int offTheArt(PictureBox* button, const QImage& art) {
-    return differingPixels(button->keptImage(), {0, 0}, art, {0, 0}, {116, 32});
+    return differingPixels(button->keptImage(), {0, 0}, art, {0, 0}, layout::qt(layout::kButtonFace));
   }
   // Buttons whose Click does nothing, so that only their faces are at work.
   void withoutClicks() {
@@ -65,7 +66,7 @@ TEST_F(WindowButtons, PressAndReleaseCyclesRestoreEachButtonExactly) {
         systemMove(b.centre());
         systemPress(b.centre(), mouse);
         EXPECT_EQ(offThePressedLook(button, art), 0) << b.name << " held, state " << state << " cycle " << cycle;
-        EXPECT_EQ(differingPixels(form->Picture9->keptImage(), {0, 0}, art, {0, 0}, {116, 32}), 0) << b.name;
+        EXPECT_EQ(differingPixels(form->Picture9->keptImage(), {0, 0}, art, {0, 0}, layout::qt(layout::kButtonFace)), 0) << b.name;
         systemRelease(b.centre(), mouse);
         EXPECT_EQ(offTheArt(button, art), 0) << b.name << " released, state " << state << " cycle " << cycle;
       }
@@ -77,7 +78,7 @@ TEST_F(WindowButtons, PressAndReleaseCyclesRestoreEachButtonExactly) {
   const QImage shown = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
   for (const ButtonCase& b : kButtons) {
     PictureBox* button = form.get()->*b.control;
-    EXPECT_EQ(differingPixels(shown, button->pos() + QPoint(1, 1), artOf(b.word), {0, 0}, {116, 32}), 0) << b.name;
+    EXPECT_EQ(differingPixels(shown, button->pos() + QPoint(1, 1), artOf(b.word), {0, 0}, layout::qt(layout::kButtonFace)), 0) << b.name;
   }
 }
 
@@ -127,7 +128,7 @@ TEST_F(WindowButtons, TheArtIsBackBeforeStartsClickDeals) {
   EXPECT_EQ(form->gamestate, state::kPlaying);
   EXPECT_EQ(form->cardsleft, cards::kCells);
   ASSERT_FALSE(atClick.isNull());
-  EXPECT_EQ(differingPixels(atClick, {0, 0}, artOf(art::ButtonWord::Start), {0, 0}, {116, 32}), 0);
+  EXPECT_EQ(differingPixels(atClick, {0, 0}, artOf(art::ButtonWord::Start), {0, 0}, layout::qt(layout::kButtonFace)), 0);
 }
 
 TEST_F(WindowButtons, TheArtIsBackBeforeEndAsksItsQuestion) {
@@ -144,7 +145,7 @@ TEST_F(WindowButtons, TheArtIsBackBeforeEndAsksItsQuestion) {
   EXPECT_EQ(offThePressedLook(form->Picture8, artOf(art::ButtonWord::End)), 0);
   systemRelease(endButton());
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(differingPixels(atQuestion, {0, 0}, artOf(art::ButtonWord::End), {0, 0}, {116, 32}), 0);
+  EXPECT_EQ(differingPixels(atQuestion, {0, 0}, artOf(art::ButtonWord::End), {0, 0}, layout::qt(layout::kButtonFace)), 0);
   EXPECT_EQ(offTheArt(form->Picture8, artOf(art::ButtonWord::End)), 0);
   EXPECT_FALSE(ended);
 }

@@ -5,18 +5,6 @@
 #include "support/window_fixture.h"
 #include "window/art/art.h"
 
-namespace {
-
-// The sheet cell (column, row) that a board value is drawn from.
-QPoint sheetCellOf(int value) {
-  if (value >= 0 && value <= 51) return {value % 13, value / 13};
-  if (value == 52 || value == 53) return {0, 4};
-  if (value == 55) return {1, 4};
-  return {2, 4};
-}
-
-}  // namespace
-
 class WindowDrawing : public WindowTest {
 protected:
   // Gives every cell of both card sheets a look of its own (a colour per cell
@@ -38,14 +26,14 @@ protected:
   // Pixels of the cell at an address in the table image (and, tinted, in its
   // twin) that do not come from the sheet cell of the given value.
   int wrongInTable(int address, int value) {
-    const QPoint sheet = sheetCellOf(value);
+    const QPoint sheet = expectedSheetCell(value);
     return differingPixels(form->Picture3->keptImage(), cellRect(address).topLeft(), form->Picture1->keptImage(),
-                           {sheet.x() * 63, sheet.y() * 86}, {63, 86});
+                           {sheet.x() * 63, sheet.y() * 86}, kCellSize);
   }
   int wrongInTwin(int address, int value) {
-    const QPoint sheet = sheetCellOf(value);
+    const QPoint sheet = expectedSheetCell(value);
     return differingPixels(form->Picture2->keptImage(), cellRect(address).topLeft(), form->Picture4->keptImage(),
-                           {sheet.x() * 63, sheet.y() * 86}, {63, 86});
+                           {sheet.x() * 63, sheet.y() * 86}, kCellSize);
   }
 };
 
@@ -85,10 +73,10 @@ TEST_F(WindowDrawing, OddValuesDrawTheBackAndFiftyFiveTheEmptyCell) {
   }
   // The two jokers look the same, the back and the empty cell do not.
   EXPECT_EQ(differingPixels(form->Picture3->keptImage(), cellRect(9).topLeft(), form->Picture3->keptImage(),
-                            cellRect(10).topLeft(), {63, 86}),
+                            cellRect(10).topLeft(), kCellSize),
             0);
   EXPECT_GT(differingPixels(form->Picture3->keptImage(), cellRect(0).topLeft(), form->Picture3->keptImage(),
-                            cellRect(1).topLeft(), {63, 86}),
+                            cellRect(1).topLeft(), kCellSize),
             0);
 }
 
@@ -107,8 +95,8 @@ TEST_F(WindowDrawing, OnlyTheCellsAreDrawnOverTheArtwork) {
       for (int x = r.left(); x <= r.right(); ++x) expected.setPixel(x, y, form->Picture3->keptImage().pixel(x, y));
     }
   }
-  EXPECT_EQ(differingPixels(form->Picture3->keptImage(), {0, 0}, expected, {0, 0}, {800, 546}), 0);
-  EXPECT_EQ(differingPixels(form->Picture3->keptImage(), {680, 374}, art, {680, 374}, {63, 86}), 0);
+  EXPECT_EQ(differingPixels(form->Picture3->keptImage(), {0, 0}, expected, {0, 0}, layout::qt(layout::kTableImage)), 0);
+  EXPECT_EQ(differingPixels(form->Picture3->keptImage(), {680, 374}, art, {680, 374}, kCellSize), 0);
 }
 
 TEST_F(WindowDrawing, SheetPositionAndLoopIndexAfterADrawing) {
@@ -138,7 +126,7 @@ TEST_F(WindowDrawing, SheetPositionAndLoopIndexAfterADrawing) {
     EXPECT_EQ(form->loopindex, 54) << c.name;
     EXPECT_EQ(form->board[53], c.last) << c.name;
     // hairetsu draws off the window only.
-    EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, windowBefore, {0, 0}, {792, 541}), 0) << c.name;
+    EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, windowBefore, {0, 0}, kClientSize), 0) << c.name;
   }
 }
 
@@ -149,7 +137,7 @@ TEST_F(WindowDrawing, ShowingTheTableMakesEveryVisiblePixelTheTableImages) {
   form->keptImage().fill(Qt::green);
   form->showTable();
   EXPECT_EQ(form->keptImage().size(), QSize(792, 541));
-  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, form->Picture3->keptImage(), {0, 0}, {792, 541}), 0);
+  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, form->Picture3->keptImage(), {0, 0}, kClientSize), 0);
   // And the screen shows it where no control stands.
   const QImage shown = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(differingPixels(shown, {0, 0}, form->Picture3->keptImage(), {0, 0}, {792, 490}), 0);
@@ -162,7 +150,7 @@ TEST_F(WindowDrawing, RedrawDrawsAndShows) {
   form->redrawTable();
   EXPECT_EQ(form->loopindex, 54);
   for (int a = 0; a < cards::kCells; ++a) EXPECT_EQ(wrongInTable(a, form->board[a]), 0) << a;
-  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, form->Picture3->keptImage(), {0, 0}, {792, 541}), 0);
+  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, form->Picture3->keptImage(), {0, 0}, kClientSize), 0);
 }
 
 TEST_F(WindowDrawing, AHighlightCopyIsUndoneByTheNextShow) {
@@ -172,16 +160,16 @@ TEST_F(WindowDrawing, AHighlightCopyIsUndoneByTheNextShow) {
   const QImage table = form->Picture3->keptImage().copy();
   for (const int address : {0, 4, 5, 27, 50, 53}) {
     // The copy a first pick makes: one cell from the twin, same place.
-    bitBlt(*form, cellLeft(address), cellTop(address), 63, 86, *form->Picture2, cellLeft(address), cellTop(address));
     const QRect cell = cellRect(address);
+    bitBlt(*form, cell.x(), cell.y(), cell.width(), cell.height(), *form->Picture2, cell.x(), cell.y());
     EXPECT_EQ(differingPixels(form->keptImage(), cell.topLeft(), form->Picture2->keptImage(), cell.topLeft(), cell.size()), 0)
         << address;
-    EXPECT_EQ(differingOutside(form->keptImage(), table.copy(0, 0, 792, 541), cell), 0) << address;
+    EXPECT_EQ(differingOutside(form->keptImage(), table.copy(QRect(QPoint(0, 0), kClientSize)), cell), 0) << address;
     form->showTable();
-    EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, table, {0, 0}, {792, 541}), 0) << address;
+    EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, table, {0, 0}, kClientSize), 0) << address;
   }
   // Showing never draws: the table image is what it was.
-  EXPECT_EQ(differingPixels(form->Picture3->keptImage(), {0, 0}, table, {0, 0}, {800, 546}), 0);
+  EXPECT_EQ(differingPixels(form->Picture3->keptImage(), {0, 0}, table, {0, 0}, layout::qt(layout::kTableImage)), 0);
 }
 
 TEST_F(WindowDrawing, TheIdleTableShowsBacksInBothImages) {

@@ -98,7 +98,7 @@ TEST_F(WindowPlatform, TheTableCopyIsCutAtTheClientArea) {
   form->keptImage().fill(Qt::red);
   bitBlt(*form, 0, 0, 804, 544, table, 0, 0);
   EXPECT_EQ(form->keptImage().size(), QSize(792, 541));
-  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, table.image, {0, 0}, {792, 541}), 0);
+  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, table.image, {0, 0}, kClientSize), 0);
 }
 
 TEST_F(WindowPlatform, OutlinesIncludeBothCorners) {

@@ -7,8 +7,8 @@
 
 namespace {
 
-int columnOnScreen(int address) { return (cellLeft(address) - 50) / 63; }
-int rowOnScreen(int address) { return (cellTop(address) - 30) / 86; }
+int columnOnScreen(int address) { return (layout::cellLeft(address) - layout::kTableOrigin.x) / layout::kCell.width; }
+int rowOnScreen(int address) { return (layout::cellTop(address) - layout::kTableOrigin.y) / layout::kCell.height; }
 bool touching(int a, int b) {
   return a != b && std::abs(columnOnScreen(a) - columnOnScreen(b)) <= 1 && std::abs(rowOnScreen(a) - rowOnScreen(b)) <= 1;
 }
@@ -76,7 +76,7 @@ int lastIndexOf(const std::vector<std::string>& log, const std::string& command)
 class WindowPlay : public WindowTest {
 protected:
   int offTheTable() {
-    return differingPixels(form->keptImage(), {0, 0}, form->Picture3->keptImage(), {0, 0}, {792, 541});
+    return differingPixels(form->keptImage(), {0, 0}, form->Picture3->keptImage(), {0, 0}, kClientSize);
   }
   // A click on the OK plate of the record panel.
   QPoint recordPanelOk() { return form->Picture13->pos() + QPoint(1 + 120, 1 + 155); }
@@ -181,7 +181,7 @@ TEST_F(WindowPlay, AGameThatRunsIntoADeadEnd) {
   const QImage before = windowImage();
   systemClick({60, 60});
   EXPECT_EQ(form->pickstate, pick::kNone);
-  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, {792, 541}), 0);
+  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, kClientSize), 0);
 
   systemClick(recordPanelOk());
   EXPECT_EQ(form->gamestate, state::kIdle);

@@ -23,7 +23,7 @@ protected:
   }
   // The window shows the table image everywhere, but for a highlighted cell.
   int offTheTable(QRect except = {}) {
-    return differingOutside(form->keptImage(), form->Picture3->keptImage().copy(0, 0, 792, 541), except);
+    return differingOutside(form->keptImage(), form->Picture3->keptImage().copy(QRect(QPoint(0, 0), kClientSize)), except);
   }
   int offTheHighlight(int address) {
     const QRect r = cellRect(address);
@@ -87,7 +87,7 @@ TEST_F(WindowPointer, MovesOutsidePlayLeaveTheCellAlone) {
     systemRelease(cellCentre(53));
     EXPECT_EQ(form->pickstate, pick::kNone) << "state " << state;
     EXPECT_TRUE(media.effects.empty()) << "state " << state;
-    EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, {792, 541}), 0) << "state " << state;
+    EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, kClientSize), 0) << "state " << state;
   }
 }
 
@@ -134,7 +134,7 @@ TEST_F(WindowPointer, TheMiddleButtonDoesNothingInAnyState) {
       EXPECT_EQ(form->pickstate, picked) << state;
       EXPECT_EQ(media.effects.size(), effects) << state;
       EXPECT_TRUE(std::equal(board, board + 56, form->board)) << state;
-      EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, {792, 541}), 0) << state;
+      EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, kClientSize), 0) << state;
       // Leave nothing picked for the next round.
       form->gamestate = state::kPlaying;
       if (form->pickstate == pick::kFirstPicked) systemClick(cellCentre(21), Qt::RightButton);
@@ -177,7 +177,7 @@ TEST_F(WindowPointer, PicksAtTheTurnsOfTheZigzagHighlightTheirCell) {
     EXPECT_EQ(form->pickvalue[2], spreadDeal()[t.address]);
     EXPECT_EQ(offTheHighlight(t.address), 0) << t.address;
     EXPECT_EQ(offTheTable(cell), 0) << t.address;
-    EXPECT_GT(differingInside(form->keptImage(), form->Picture3->keptImage().copy(0, 0, 792, 541), cell), 0)
+    EXPECT_GT(differingInside(form->keptImage(), form->Picture3->keptImage().copy(QRect(QPoint(0, 0), kClientSize)), cell), 0)
         << t.address << ": the highlight shows";
     EXPECT_EQ(media.effects.back(), form->sound.apppath + "sentaku.wav");
     systemClick({t.x + 5, t.y + 5}, Qt::RightButton);
@@ -208,7 +208,7 @@ TEST_F(WindowPointer, ARightClickCancelsThePick) {
   const QImage before = windowImage();
   systemClick(cellCentre(40), Qt::RightButton);
   EXPECT_EQ(media.effects.size(), effects + 1);
-  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, {792, 541}), 0);
+  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, kClientSize), 0);
 
   // The next left click is a first pick on another card.
   systemClick(cellCentre(31));
@@ -225,7 +225,7 @@ TEST_F(WindowPointer, ARightClickWithNothingPickedDoesNothing) {
   EXPECT_EQ(form->pickstate, pick::kNone);
   EXPECT_TRUE(media.effects.empty());
   EXPECT_EQ(form->pickvalue[0], 55);
-  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, {792, 541}), 0);
+  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, before, {0, 0}, kClientSize), 0);
 }
 
 TEST_F(WindowPointer, ARefusedSecondPickLeavesTheFirstHighlighted) {

@@ -18,8 +18,8 @@ int cellsNotFaceDown(Form1& form) {
   int wrong = 0;
   for (int a = 0; a < cards::kCells; ++a) {
     const QPoint at = WindowTest::cellRect(a).topLeft();
-    if (WindowTest::differingPixels(form.Picture3->keptImage(), at, form.Picture1->keptImage(), {126, 344}, {63, 86}) ||
-        WindowTest::differingPixels(form.Picture2->keptImage(), at, form.Picture4->keptImage(), {126, 344}, {63, 86})) {
+    if (WindowTest::differingPixels(form.Picture3->keptImage(), at, form.Picture1->keptImage(), {126, 344}, WindowTest::kCellSize) ||
+        WindowTest::differingPixels(form.Picture2->keptImage(), at, form.Picture4->keptImage(), {126, 344}, WindowTest::kCellSize)) {
       ++wrong;
     }
   }
@@ -57,8 +57,8 @@ TEST_F(WindowStartup, RunningTwiceGivesTheSameResult) {
     EXPECT_EQ(form->sound.apppath, apppath) << run;
     EXPECT_EQ(form->pos(), place) << run;
     for (int a = 0; a < cards::kCells; ++a) EXPECT_EQ(form->board[a], cards::kFaceDown) << a;
-    EXPECT_EQ(differingPixels(form->Picture3->keptImage(), {0, 0}, table, {0, 0}, {800, 546}), 0) << run;
-    EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, window, {0, 0}, {792, 541}), 0) << run;
+    EXPECT_EQ(differingPixels(form->Picture3->keptImage(), {0, 0}, table, {0, 0}, layout::qt(layout::kTableImage)), 0) << run;
+    EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, window, {0, 0}, kClientSize), 0) << run;
   }
   // A window the player has moved comes back to the centre.
   form->move(place + QPoint(40, -25));
@@ -81,7 +81,7 @@ TEST_F(WindowStartup, AfterALostGameEveryCellIsFaceDownAgain) {
   EXPECT_EQ(form->board[55], cards::kEmpty);
   EXPECT_EQ(form->loopindex, 54);
   EXPECT_EQ(cellsNotFaceDown(*form), 0);
-  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, form->Picture3->keptImage(), {0, 0}, {792, 541}), 0);
+  EXPECT_EQ(differingPixels(form->keptImage(), {0, 0}, form->Picture3->keptImage(), {0, 0}, kClientSize), 0);
 }
 
 TEST_F(WindowStartup, TheRecordsAreReadAndTheLinesSet) {
@@ -148,7 +148,7 @@ TEST_F(WindowStartup, AWindowStartedByHandIsCentredOnceShown) {
   other.onEnded = [] {};
   other.start();
   EXPECT_TRUE(other.isVisible());
-  EXPECT_EQ(differingPixels(other.keptImage(), {0, 0}, other.Picture3->keptImage(), {0, 0}, {792, 541}), 0);
+  EXPECT_EQ(differingPixels(other.keptImage(), {0, 0}, other.Picture3->keptImage(), {0, 0}, kClientSize), 0);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
   QApplication::processEvents();
   const QRect screen = QGuiApplication::primaryScreen()->geometry();

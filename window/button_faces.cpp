@@ -2,14 +2,20 @@
 #include "platform/surface.h"
 #include "window/form1.h"
 
+namespace {
+// The copies of a face take the button's whole size, border included (the
+// copy is clipped to the face).
+constexpr layout::Size kWhole = layout::kStartButton.size();
+}  // namespace
+
 void Form1::buttonMouseDown(PictureBox* button) {
   const bool followsState = button == Picture5 || button == Picture7;
   if (followsState && gamestate != state::kIdle && gamestate != state::kPlaying) return;
-  bitBlt(*Picture9, 0, 0, 118, 34, *button, 0, 0);
+  bitBlt(*Picture9, 0, 0, kWhole.width, kWhole.height, *button, 0, 0);
   Picture9->refresh();
-  button->drawOutline(0, 0, 115, 31, Qt::black);
-  button->drawOutline(1, 1, 114, 30, Qt::black);
-  button->drawOutline(2, 2, 113, 29, Qt::black);
+  // Three black rings round the edge of the face.
+  const int right = layout::kButtonFace.width - 1, bottom = layout::kButtonFace.height - 1;
+  for (int ring = 0; ring < 3; ++ring) button->drawOutline(ring, ring, right - ring, bottom - ring, Qt::black);
   button->refresh();
   if (button == Picture6 || button == Picture7) Timer1.setEnabled(false);
 }
@@ -17,6 +23,6 @@ void Form1::buttonMouseDown(PictureBox* button) {
 void Form1::buttonMouseUp(PictureBox* button) {
   const bool followsState = button == Picture5 || button == Picture7;
   if (followsState && gamestate != state::kIdle && gamestate != state::kPlaying) return;
-  bitBlt(*button, 0, 0, 118, 34, *Picture9, 0, 0);
+  bitBlt(*button, 0, 0, kWhole.width, kWhole.height, *Picture9, 0, 0);
   button->refresh();
 }

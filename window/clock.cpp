@@ -27,21 +27,21 @@ void Form1::Timer1_Timer() {
   // open over another box); see its construction in form1.cpp.
   if (ended()) return;
   ++elapsed;
-  bitBlt(*Picture10, 0, 0, 103, 32, *Picture11, 0, 0);
+  bitBlt(*Picture10, 0, 0, layout::kClockFace.width, layout::kClockFace.height, *Picture11, 0, 0);
   Picture10->refresh();
   static const QFont font = clockFont();
   if (elapsed >= 100) {
-    Picture10->printText(-3, 3, numberText(elapsed / 100), font);
-    Picture10->printText(32, 3, numberText((elapsed % 100) / 10), font);
-    Picture10->printText(65, 3, numberText((elapsed % 100) % 10), font);
+    Picture10->printText(layout::kClockDigitX[0], layout::kClockDigitY, numberText(elapsed / 100), font);
+    Picture10->printText(layout::kClockDigitX[1], layout::kClockDigitY, numberText((elapsed % 100) / 10), font);
+    Picture10->printText(layout::kClockDigitX[2], layout::kClockDigitY, numberText((elapsed % 100) % 10), font);
   } else if (elapsed >= 10) {
-    Picture10->printText(32, 3, numberText(elapsed / 10), font);
-    Picture10->printText(65, 3, numberText(elapsed % 10), font);
+    Picture10->printText(layout::kClockDigitX[1], layout::kClockDigitY, numberText(elapsed / 10), font);
+    Picture10->printText(layout::kClockDigitX[2], layout::kClockDigitY, numberText(elapsed % 10), font);
   } else {
-    Picture10->printText(65, 3, numberText(elapsed), font);
+    Picture10->printText(layout::kClockDigitX[2], layout::kClockDigitY, numberText(elapsed), font);
   }
   Picture10->refresh();
-  bitBlt(*Picture12, 0, 0, 103, 32, *Picture10, 0, 0);
+  bitBlt(*Picture12, 0, 0, layout::kClockFace.width, layout::kClockFace.height, *Picture10, 0, 0);
   Picture12->refresh();
   if (elapsed == elapsedtime::kLimit) {
     Timer1.setEnabled(false);

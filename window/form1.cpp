@@ -10,6 +10,7 @@
 #include "platform/surface.h"
 #include "window/art/art.h"
 #include "window/art/baked/baked_art.h"
+#include "window/layout.h"
 
 namespace {
 const QColor kSystemWindow(255, 255, 255);
@@ -17,17 +18,25 @@ const QColor kSystemText(0, 0, 0);
 const QColor kPink(255, 128, 255);
 const QColor kNavy(0, 0, 128);
 
+// A control whose kept image has the given size, its outer corner at a place.
+PictureBox* offScreen(QWidget* parent, layout::Point corner, layout::Size inner, bool border, QColor back,
+                      QColor fore) {
+  return new PictureBox(parent, corner.x, corner.y, inner.width, inner.height, border, back, fore);
+}
+// A control filling the given outer rectangle of the window, border included.
+PictureBox* onWindow(QWidget* parent, layout::Rect outer, bool border, QColor back, QColor fore) {
+  const int b = border ? layout::kBorder : 0;
+  return offScreen(parent, outer.topLeft(), {outer.width - 2 * b, outer.height - 2 * b}, border, back, fore);
+}
+
 std::unique_ptr<Multimedia> ownMultimediaUnlessGiven(std::unique_ptr<Multimedia> given) {
   if (given) return given;
   return std::make_unique<SdlMultimedia>();
 }
 }  // namespace
 
-int cellLeft(int address) { return 50 + 63 * Game::columnOf(address); }
-int cellTop(int address) { return 30 + 86 * Game::rowOf(address); }
-
 Form1::Form1(std::unique_ptr<Multimedia> multimedia)
-    : KeptWindow(792, 541, QStringLiteral("rimbelo")),
+    : KeptWindow(layout::kClient.width, layout::kClient.height, QStringLiteral("rimbelo")),
       multimedia_(ownMultimediaUnlessGiven(std::move(multimedia))),
       Timer1(1000, /*runsDuringModalBoxes=*/false),
       Timer2(1000, /*runsDuringModalBoxes=*/true),
@@ -44,43 +53,46 @@ Form1::~Form1() {
 void Form1::createControls() {
   setWindowIcon(QIcon(QPixmap::fromImage(art::baked::windowIcon())));
 
-  // Off-screen surfaces lie beyond the 792-pixel client area and are never seen.
+  // Off-screen surfaces lie beyond the client area's right edge and are never seen.
+  static_assert(layout::kClient.width < 840);
   const QImage sheet = art::baked::cardSheet();
-  Picture1 = new PictureBox(this, 840, 8, 819, 431, false, kSystemWindow, kSystemText);
+  Picture1 = offScreen(this, {840, 8}, layout::kSheet, false, kSystemWindow, kSystemText);
   Picture1->setPicture(sheet);
-  Picture2 = new PictureBox(this, 840, 184, 802, 542, true, kSystemWindow, kSystemText);
-  Picture3 = new PictureBox(this, 840, 112, 800, 546, false, QColor(255, 255, 255), kSystemText);
+  Picture2 = offScreen(this, {840, 184}, {802, 542}, true, kSystemWindow, kSystemText);
+  Picture3 = offScreen(this, {840, 112}, layout::kTableImage, false, QColor(255, 255, 255), kSystemText);
   Picture3->setPicture(art::baked::tableArt());
-  Picture4 = new PictureBox(this, 848, 152, 819, 431, false, kSystemWindow, kSystemText);
+  Picture4 = offScreen(this, {848, 152}, layout::kSheet, false, kSystemWindow, kSystemText);
   Picture4->setPicture(art::baked::tintedSheet());
 
-  Picture5 = new PictureBox(this, 32, 496, 116, 32, true, kSystemWindow, kSystemText);
+  Picture5 = onWindow(this, layout::kStartButton, true, kSystemWindow, kSystemText);
   Picture5->setPicture(art::baked::buttonFace(art::ButtonWord::Start));
-  Picture6 = new PictureBox(this, 168, 496, 116, 32, true, kSystemWindow, kSystemText);
+  Picture6 = onWindow(this, layout::kHelpButton, true, kSystemWindow, kSystemText);
   Picture6->setPicture(art::baked::buttonFace(art::ButtonWord::Help));
-  Picture7 = new PictureBox(this, 304, 496, 116, 32, true, kSystemWindow, kSystemText);
+  Picture7 = onWindow(this, layout::kRecordButton, true, kSystemWindow, kSystemText);
   Picture7->setPicture(art::baked::buttonFace(art::ButtonWord::Record));
-  Picture8 = new PictureBox(this, 440, 496, 116, 32, true, kSystemWindow, kSystemText);
+  Picture8 = onWindow(this, layout::kEndButton, true, kSystemWindow, kSystemText);
   Picture8->setPicture(art::baked::buttonFace(art::ButtonWord::End));
-  Picture9 = new PictureBox(this, 840, 600, 116, 32, true, kSystemWindow, kSystemText);
+  Picture9 = offScreen(this, {840, 600}, layout::kButtonFace, true, kSystemWindow, kSystemText);
 
   const QImage clock = art::baked::clockPanel();
-  Picture10 = new PictureBox(this, 920, 536, 103, 32, false, kSystemWindow, kPink);
+  Picture10 = offScreen(this, {920, 536}, layout::kClockFace, false, kSystemWindow, kPink);
   Picture10->setPicture(clock);
-  Picture11 = new PictureBox(this, 840, 648, 103, 32, false, kSystemWindow, kPink);
+  Picture11 = offScreen(this, {840, 648}, layout::kClockFace, false, kSystemWindow, kPink);
   Picture11->setPicture(clock);
-  Picture12 = new PictureBox(this, 664, 496, 103, 32, false, kSystemWindow, kPink);
+  Picture12 = onWindow(this, layout::kClock, false, kSystemWindow, kPink);
   Picture12->setPicture(clock);
 
-  Picture13 = new PictureBox(this, 272, 152, 244, 190, true, kSystemWindow, kPink);
+  Picture13 = onWindow(this, layout::kRecordPanel, true, kSystemWindow, kPink);
   Picture13->setPicture(art::baked::recordPanel());
   const QFont labelFont = gothicFont(9.75);
-  for (int i = 0; i < 4; ++i) {
-    Label1[i] = new Label(Picture13, Picture13->borderWidth(), 20, 24 + 32 * i, 201, 17, kPink, labelFont);
+  for (int i = 0; i < layout::kRecordLines; ++i) {
+    const layout::Rect line = layout::recordLine(i);
+    Label1[i] = new Label(Picture13, Picture13->borderWidth(), line.x, line.y, line.width, line.height, kPink,
+                          labelFont);
   }
   Picture13->hide();
 
-  Picture14 = new PictureBox(this, 32, 16, 729, 456, false, kNavy, kPink);
+  Picture14 = onWindow(this, layout::kHelpPanel, false, kNavy, kPink);
   Picture14->setPictureLater(art::helpPanel);  // drawn when HELP first opens it
   Picture14->hide();
 }
@@ -140,8 +152,8 @@ void Form1::endAtOnce() {
 // ---- Hooks of the rules and the records ----
 
 void Form1::showHighlight(std::int16_t address) {
-  bitBlt(*this, cellLeft(address), cellTop(address), 63, 86, *Picture2, cellLeft(address),
-         cellTop(address));
+  const layout::Rect cell = layout::cellRect(address);
+  bitBlt(*this, cell.x, cell.y, cell.width, cell.height, *Picture2, cell.x, cell.y);
 }
 
 void Form1::refreshWindow() { refresh(); }

@@ -13,6 +13,7 @@
 #include "records/match_records.h"
 #include "sound/multimedia.h"
 #include "sound/sound.h"
+#include "window/layout.h"
 
 class Form1 : public KeptWindow, public MatchRecords {
   Q_OBJECT
@@ -66,6 +67,9 @@ public:
   void coverTable();
   void uncoverTable();
   bool abandonQuestion();  // true for Yes
+  // The question over the face-down cards during a game: Yes books the loss
+  // (true); No puts the cards back as they were (false).
+  bool abandonGame();
   void Picture5_Click();   // START
   void Picture8_Click();   // END
   void Form_QueryUnload(bool& cancel);  // the close request
@@ -108,7 +112,3 @@ private:
   void prepareAudio();
   Random random_;
 };
-
-// The corner of a table cell on the window, the table image and its twin.
-int cellLeft(int address);
-int cellTop(int address);

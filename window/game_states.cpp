@@ -5,25 +5,17 @@
 namespace {
 
 // A game is in progress while it is played or a panel opened from play is showing.
-bool gameInProgress(const Form1& form) { return form.gamestate == state::kPlaying || form.savedstate == state::kPlaying; }
+bool gameInProgress(const Form1& form) {
+  return form.gamestate == state::kPlaying || form.savedstate == state::kPlaying;
+}
 
-// END or the close request during a game: the question over the face-down
-// cards, then either the loss booked and the end, or the game going on as it
-// was. True when the game goes on.
+// END or the close request during a game: the abandon question, then either
+// the end or the game going on as it was. True when the game goes on.
 bool leaveOrGoOn(Form1& form) {
-  // Under the record panel the cards are face down already; covering them
-  // again would put the backs where the real cards are kept.
-  const bool recordPanelShowing = form.gamestate == state::kRecordPanel;
-  if (!recordPanelShowing) form.coverTable();
-  if (form.abandonQuestion()) {
-    form.bookAbandoned();
-    form.sound.stopMusic();
-    form.endAtOnce();
-    return false;
-  }
-  // The record panel's OK turns its cards up.
-  if (!recordPanelShowing) form.uncoverTable();
-  return true;
+  if (!form.abandonGame()) return true;
+  form.sound.stopMusic();
+  form.endAtOnce();
+  return false;
 }
 
 }  // namespace
@@ -43,6 +35,20 @@ void Form1::uncoverTable() {
   redrawTable();
 }
 
+bool Form1::abandonGame() {
+  // Under the record panel the cards are face down already; covering them
+  // again would put the backs where the real cards are kept.
+  const bool recordPanelShowing = gamestate == state::kRecordPanel;
+  if (!recordPanelShowing) coverTable();
+  if (!abandonQuestion()) {
+    // The record panel's OK turns its cards up.
+    if (!recordPanelShowing) uncoverTable();
+    return false;
+  }
+  bookAbandoned();
+  return true;
+}
+
 bool Form1::abandonQuestion() {
   const int answer = messageBox(this, QStringLiteral("途中放棄は負けになりますがよろしいですか？"),
                                 msgbox::kYesNo | msgbox::kQuestion, QStringLiteral("確認"));
@@ -58,12 +64,7 @@ void Form1::Picture5_Click() {
     sound.startMusic("rimbelo.mid");
     Timer2.setEnabled(true);
   } else if (gamestate == state::kPlaying) {
-    coverTable();
-    if (!abandonQuestion()) {
-      uncoverTable();
-      return;
-    }
-    bookAbandoned();
+    if (!abandonGame()) return;
     // The game tune plays on into the new game.
   } else {
     return;

@@ -1,6 +1,13 @@
 // The help and record panels: opening them from HELP and RECORD, closing them through their OK areas.
 #include "window/form1.h"
 
+namespace {
+// A press inside a panel's OK area, its edges included.
+bool insideOk(const layout::Rect& ok, const MouseArgs& args) {
+  return ok.x <= args.x && args.x <= ok.right() && ok.y <= args.y && args.y <= ok.bottom();
+}
+}  // namespace
+
 // Every handler here does nothing once the program has ended: an event already
 // on its way may still be delivered to the hidden window.
 
@@ -15,7 +22,7 @@ void Form1::Picture6_Click() {
 
 void Form1::Picture14_MouseDown(const MouseArgs& args) {
   if (ended()) return;
-  if (args.x < 338 || args.y < 427 || args.x > 395 || args.y > 452) return;
+  if (!insideOk(layout::kHelpOk, args)) return;
   Picture14->hide();
   showButtons();
   if (savedstate == state::kPlaying && elapsed < elapsedtime::kLimit) Timer1.setEnabled(true);
@@ -35,7 +42,7 @@ void Form1::Picture7_Click() {
 
 void Form1::Picture13_MouseDown(const MouseArgs& args) {
   if (ended()) return;
-  if (args.x < 94 || args.x > 151 || args.y < 142 || args.y > 167) return;
+  if (!insideOk(layout::kRecordOk, args)) return;
   Picture13->hide();
   showButtons();
   if (savedstate == state::kPlaying) {

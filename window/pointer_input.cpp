@@ -8,8 +8,9 @@ void Form1::Form_MouseMove(const MouseArgs& args) {
   // Every lower bound is inclusive and every upper bound exclusive, so each
   // pixel of the table belongs to exactly one cell.
   int column = -1;
-  for (int c = 0; c <= 10; ++c) {
-    if (50 + 63 * c <= x && x < 50 + 63 * (c + 1)) {
+  for (int c = 0; c < layout::kColumns; ++c) {
+    const int left = layout::kTableOrigin.x + layout::kCell.width * c;
+    if (left <= x && x < left + layout::kCell.width) {
       column = c;
       break;
     }
@@ -18,13 +19,16 @@ void Form1::Form_MouseMove(const MouseArgs& args) {
     hovercell = cards::kEmpty;
     return;
   }
-  const float bottom = column == 10 ? 374.0f : 460.0f;
-  if (!(30 <= y && y < bottom)) {
+  const float top = static_cast<float>(layout::kTableOrigin.y);
+  const float bottom = static_cast<float>(layout::columnBottom(column));
+  if (!(top <= y && y < bottom)) {
     hovercell = cards::kEmpty;
     return;
   }
-  const int row = static_cast<int>((y - 30) / 86);
-  hovercell = static_cast<std::int16_t>(column % 2 == 0 ? 5 * column + row : 5 * column + 4 - row);
+  const int row = static_cast<int>((y - top) / static_cast<float>(layout::kCell.height));
+  // Even columns run down, odd columns back up.
+  hovercell = static_cast<std::int16_t>(column % 2 == 0 ? layout::kRows * column + row
+                                                        : layout::kRows * column + layout::kRows - 1 - row);
 }
 
 void Form1::Form_MouseDown(const MouseArgs& args) {

@@ -172,13 +172,10 @@ protected:
 
   // Does the window's cell show this card-sheet code, plain (or in the picked look)?
   bool cellShows(int address, int code, bool picked = false) {
-    QPoint sheet;
-    if (code >= 0 && code <= 51) sheet = {63 * (code % 13), 86 * (code / 13)};
-    else if (code == 52 || code == 53) sheet = {0, 344};
-    else if (code == cards::kEmpty) sheet = {63, 344};
-    else sheet = {126, 344};
+    const QPoint cell = expectedSheetCell(code);
+    const QPoint sheet(cell.x() * kCellSize.width(), cell.y() * kCellSize.height());
     const QImage& from = picked ? form->Picture4->keptImage() : form->Picture1->keptImage();
-    return differingPixels(form->keptImage(), cellRect(address).topLeft(), from, sheet, {63, 86}) == 0;
+    return differingPixels(form->keptImage(), cellRect(address).topLeft(), from, sheet, kCellSize) == 0;
   }
 
   // Game over by a win: two touching aces left, both taken with real clicks.
@@ -190,15 +187,15 @@ protected:
   }
 
   // Real presses (and their releases) on a panel's own pixels.
-  QPoint helpPanelPixel(int x, int y) const { return {32 + x, 16 + y}; }
-  QPoint recordPanelPixel(int x, int y) const { return {272 + 1 + x, 152 + 1 + y}; }
+  QPoint helpPanelPixel(int x, int y) const { return layout::qt(layout::kHelpPanelInside) + QPoint(x, y); }
+  QPoint recordPanelPixel(int x, int y) const { return layout::qt(layout::kRecordPanelInside) + QPoint(x, y); }
   void pressAndRelease(QPoint windowPos, Qt::MouseButton button = Qt::LeftButton) {
     systemMove(windowPos);
     systemPress(windowPos, button);
     systemRelease(windowPos, button);
   }
-  void helpOk() { pressAndRelease(helpPanelPixel(360, 440)); }
-  void recordOk() { pressAndRelease(recordPanelPixel(120, 155)); }
+  void helpOk() { pressAndRelease(layout::qt(layout::kHelpOkOnWindow.centre())); }
+  void recordOk() { pressAndRelease(layout::qt(layout::kRecordOkOnWindow.centre())); }
 
   ProbedForm* probe = nullptr;
   std::vector<ProbingMultimedia::Sent> sent;  // every music command with the record file then

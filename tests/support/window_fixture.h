@@ -19,6 +19,7 @@
 #include "platform/message_box.h"
 #include "support/recording_multimedia.h"
 #include "window/form1.h"
+#include "window/layout_qt.h"
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -73,11 +74,11 @@ protected:
     release(windowPos, button);
   }
   // The centre of a table cell, and of each button, on the window.
-  static QPoint cellCentre(int address) { return {cellLeft(address) + 31, cellTop(address) + 43}; }
-  static QPoint startButton() { return {32 + 59, 496 + 17}; }
-  static QPoint helpButton() { return {168 + 59, 496 + 17}; }
-  static QPoint recordButton() { return {304 + 59, 496 + 17}; }
-  static QPoint endButton() { return {440 + 59, 496 + 17}; }
+  static QPoint cellCentre(int address) { return layout::qt(layout::cellRect(address).centre()); }
+  static QPoint startButton() { return layout::qt(layout::kStartButton.centre()); }
+  static QPoint helpButton() { return layout::qt(layout::kHelpButton.centre()); }
+  static QPoint recordButton() { return layout::qt(layout::kRecordButton.centre()); }
+  static QPoint endButton() { return layout::qt(layout::kEndButton.centre()); }
 
   // Pointer events through the window system's own path, the window's native
   // handle: Qt itself picks the control under the pointer, sends the release
@@ -86,16 +87,8 @@ protected:
   // in the client area; (0, 0) cannot be used (QTest reads it as "centre").
   QWindow* nativeWindow() { return form->windowHandle(); }
   void systemMove(QPoint windowPos, Qt::KeyboardModifiers keys = {}) {
-    if (keys == Qt::NoModifier) {
-      QTest::mouseMove(nativeWindow(), windowPos);
-      return;
-    }
-    // QTest's move carries no keys; the same call with them.
-    const QPointF global = nativeWindow()->mapToGlobal(QPointF(windowPos));
-    QTest::lastMouseTimestamp += 1;
-    qt_handleMouseEvent(nativeWindow(), QPointF(windowPos), global, QTestPrivate::qtestMouseButtons,
-                        Qt::NoButton, QEvent::MouseMove, keys, QTest::lastMouseTimestamp);
-    QApplication::processEvents();
+    // A move carries the buttons still held from QTest's own presses.
+    QTest::mouseEvent(QTest::MouseMove, nativeWindow(), Qt::NoButton, keys, windowPos);
   }
   void systemPress(QPoint windowPos, Qt::MouseButton button = Qt::LeftButton,
                    Qt::KeyboardModifiers keys = {}) {
@@ -157,7 +150,17 @@ public:
     return differ;
   }
   // A table cell's rectangle on the window, the table image and its twin.
-  static QRect cellRect(int address) { return {cellLeft(address), cellTop(address), 63, 86}; }
+  static QRect cellRect(int address) { return layout::qt(layout::cellRect(address)); }
+  // The card-sheet cell (column, row) each code must be drawn from: the
+  // tests' own table, written apart from the window's.
+  static QPoint expectedSheetCell(int code) {
+    if (code >= 0 && code <= 51) return {code % 13, code / 13};
+    if (code == 52 || code == 53) return {0, 4};
+    if (code == 55) return {1, 4};
+    return {2, 4};
+  }
+  static constexpr QSize kClientSize = layout::qt(layout::kClient);
+  static constexpr QSize kCellSize = layout::qt(layout::kCell);
 
 protected:
 

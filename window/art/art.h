@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRect>
 
+#include "window/layout_qt.h"
+
 namespace art {
 
 enum class ButtonWord { Start, Help, Record, End };
@@ -31,15 +33,15 @@ inline constexpr QRgb helpPink = qRgb(255, 153, 204);    // help panel text
 inline constexpr QRgb figureCyan = qRgb(0, 255, 255);    // help panel address figure
 
 // ---- Sizes and places ----
-inline constexpr int cellWidth = 63;                  // one card-sheet cell
-inline constexpr int cellHeight = 86;
-inline constexpr QSize sheetSize{819, 431};
-inline constexpr QSize tableSize{800, 546};
-inline constexpr QSize buttonSize{116, 32};
-inline constexpr QSize clockSize{103, 32};
-inline constexpr QSize recordPanelSize{244, 190};
-inline constexpr QSize helpPanelSize{729, 456};
-inline constexpr QSize iconSize{32, 32};
+inline constexpr int cellWidth = layout::kCell.width;  // one card-sheet cell
+inline constexpr int cellHeight = layout::kCell.height;
+inline constexpr QSize sheetSize = layout::qt(layout::kSheet);
+inline constexpr QSize tableSize = layout::qt(layout::kTableImage);
+inline constexpr QSize buttonSize = layout::qt(layout::kButtonFace);
+inline constexpr QSize clockSize = layout::qt(layout::kClockFace);
+inline constexpr QSize recordPanelSize = layout::qt(layout::kRecordPanelFace);
+inline constexpr QSize helpPanelSize = layout::qt(layout::kHelpPanelFace);
+inline constexpr QSize iconSize = layout::qt(layout::kIcon);
 
 inline constexpr QRect tableArea{32, 13, 731, 465};       // navy, x 32..762, y 13..477
 inline constexpr QRect recordNavyArea{15, 12, 215, 163};  // x 15..229, y 12..174
@@ -49,8 +51,8 @@ inline constexpr int clockDividerX[2] = {34, 68};         // dark green lines be
 inline constexpr QRect clockDigitCell[3] = {{2, 2, 32, 28}, {35, 2, 33, 28}, {69, 2, 32, 28}};
 
 // Card-sheet cells of the pictures that are not ordinary cards (column, row).
-inline constexpr QPoint jokerCell{0, 4};
-inline constexpr QPoint emptyCell{1, 4};
-inline constexpr QPoint backCell{2, 4};
+inline constexpr QPoint jokerCell = layout::qt(layout::kJokerCell);
+inline constexpr QPoint emptyCell = layout::qt(layout::kEmptyCell);
+inline constexpr QPoint backCell = layout::qt(layout::kBackCell);
 
 }  // namespace art
