@@ -13,32 +13,44 @@ void countOneMore(std::int16_t& counter) {
 
 }  // namespace
 
+RecordCounters MatchRecords::applyBookings(const std::vector<Booking>& bookings,
+                                           RecordCounters c) {
+  for (const Booking& b : bookings) {
+    switch (b.kind) {
+      case Booking::Kind::Win:
+        countOneMore(c.wins);
+        countOneMore(c.streak);
+        if (c.streak > c.beststreak) c.beststreak = c.streak;
+        if (b.elapsed < c.besttime) c.besttime = b.elapsed;
+        break;
+      case Booking::Kind::Loss:
+        countOneMore(c.losses);
+        c.streak = 0;
+        break;
+      case Booking::Kind::Whole:
+        c = b.counters;
+        break;
+    }
+  }
+  return c;
+}
+
 void MatchRecords::kuria() {
   switchMusic("yatta.mid");
-  countOneMore(wins);
-  countOneMore(streak);
-  if (streak > beststreak) beststreak = streak;
-  if (elapsed < besttime) besttime = elapsed;
-  sabe();
+  book({Booking::Kind::Win, game_.elapsed, {}});
   enterGameOver();
 }
 
 void MatchRecords::nokuria() {
-  countOneMore(losses);
-  streak = 0;
-  sabe();
+  book({Booking::Kind::Loss, 0, {}});
   enterGameOver();
 }
 
-void MatchRecords::bookAbandoned() {
-  countOneMore(losses);
-  streak = 0;
-  sabe();
-}
+void MatchRecords::bookAbandoned() { book({Booking::Kind::Loss, 0, {}}); }
 
 void MatchRecords::enterGameOver() {
-  gamestate = state::kGameOver;
-  savedstate = gamestate;
+  game_.gamestate = state::kGameOver;
+  game_.savedstate = game_.gamestate;
   disableTimer1();
   showRecordPanel();
   hideButtons();

@@ -2,20 +2,40 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "records/record_counters.h"
+#include "records/record_storage.h"
 #include "rules/game.h"
 
-class MatchRecords : public Game {
+// Acts on the record counters, elapsed, gamestate and savedstate of the game's
+// fields, and reaches the window only through the few hooks below.
+//
+// Every change goes to the file as a read-modify-write under the file's lock:
+// the file is read again, this run's results are applied to what it holds, and
+// the result is written. So two copies of the game in one folder both count.
+// Results that cannot be written (full disk, read-only file, another copy
+// holding the lock for too long, a file that cannot be opened) wait in memory
+// and are applied to the file at the next booking, the next lood, or at exit.
+class MatchRecords {
 public:
   static constexpr const char* kRecordFile = "kiroku.rbl";  // in the current directory
 
-  void lood();            // read the record file into the counters, then compose the lines
-  void sabe();            // write the counters to the record file, then compose the lines
-  void kuria() override;  // book a win
-  void nokuria() override;  // book a loss
-  void bookAbandoned();   // a game given up: one more loss, streak to 0, write
+  MatchRecords(GameFields& fields, std::unique_ptr<RecordStorage> storage);
+  virtual ~MatchRecords();
+
+  void lood();          // read the record file into the counters, then compose the lines
+  void sabe();          // write the counters as they stand to the record file, then compose the lines
+  void kuria();         // book a win
+  void nokuria();       // book a loss
+  void bookAbandoned(); // a game given up: one more loss, streak to 0, write
+
+  // The last try before the program ends at results still waiting to be
+  // written. False, after a line on standard error, when they are lost.
+  bool writeBeforeExit();
+  bool resultsWaiting() const { return !waiting_.empty(); }
 
   // The four record lines as they were last composed (UTF-8).
   std::string recordLine(int index) const { return lines_[index]; }
@@ -23,17 +43,38 @@ public:
 protected:
   // ---- Hooks the window implements. ----
   virtual void setLabel(int index, const std::string& utf8Text) = 0;  // caption of Label1(index)
+  virtual void switchMusic(const std::string& file) = 0;  // stop, close, open file, play
   virtual void disableTimer1() = 0;   // stop the clock
   virtual void showRecordPanel() = 0; // make Picture13 visible
   virtual void hideButtons() = 0;     // hide Picture5..Picture8 in that order
+  // One line for the player about the record file; by default on standard error.
+  virtual void tellPlayer(const std::string& line);
 
 private:
+  // One change to the counters, kept until the file holds it.
+  struct Booking {
+    enum class Kind { Win, Loss, Whole } kind;
+    std::int16_t elapsed = 0;  // Win: the game's time
+    RecordCounters counters;   // Whole: the counters to write as they are
+  };
+
+  // The counters after these bookings, in order, starting from c.
+  static RecordCounters applyBookings(const std::vector<Booking>& bookings, RecordCounters c);
+
   RecordCounters counters() const;
   void setCounters(const RecordCounters& counters);
+  void book(const Booking& booking);
+  void settle();
   void composeLines();
   void enterGameOver();
+  void writeFailed(const std::string& reason);
 
+  GameFields& game_;
+  std::unique_ptr<RecordStorage> storage_;
+  std::vector<Booking> waiting_;           // results this run has not yet got into the file
+  RecordCounters known_ = kFreshRecords;   // what the file held when last read or written
+  std::string lastFailure_;                // why the last write did not happen
+  bool toldWriteFailure_ = false;          // said since the last good write
+  bool toldCannotOpen_ = false;
   std::string lines_[4];
-  bool unsaved_ = false;                 // the last write failed: memory is ahead of the file
-  bool unreadableFileWaiting_ = false;   // an unreadable file is still to be moved aside
 };

@@ -14,10 +14,13 @@ int winRateThousandths(std::int16_t wins, std::int16_t losses) {
 }
 
 std::string winRateText(std::int16_t wins, std::int16_t losses) {
-  // Counters below zero only come from a hand-edited file; for the rate they
-  // count as none, which keeps it between 0.000 and 1.000.
-  if (wins <= 0) return "  勝率0.000";
-  if (losses <= 0) return "  勝率1.000";
+  // The first two tests decide on the counters as they stand.
+  if (int{wins} + int{losses} == 0 || wins == 0) return "  勝率0.000";
+  if (losses == 0 && wins >= 1) return "  勝率1.000";
+  // Counters below zero only come from a hand-edited file; past the first two
+  // tests they count as none, which keeps the rate between 0.000 and 1.000.
+  if (wins < 0) return "  勝率0.000";
+  if (losses < 0) return "  勝率1.000";
   const int thousandths = winRateThousandths(wins, losses);  // 0..999 here
   std::string digits = std::to_string(thousandths);
   digits.insert(0, 3 - digits.size(), '0');

@@ -13,11 +13,9 @@
 #include "rules/card_codes.h"
 #include "rules/field_values.h"
 
-class Game {
-public:
-  virtual ~Game() = default;
-
-  // ---- Fields of the window object. Every one starts at 0. ----
+// ---- Fields of the window object. Every one starts at 0. ----
+// Plain data, so that the records can act on the same fields without the rules' hooks.
+struct GameFields {
   std::int16_t loopindex = 0;                    // the one loop counter every procedure uses
   std::int16_t board[cards::kArraySize] = {};    // card code per cell, 0..53 on the table
   std::int16_t boardsave[cards::kArraySize] = {};
@@ -40,6 +38,11 @@ public:
   std::int16_t beststreak = 0;
   std::int16_t streak = 0;
   std::int16_t besttime = 0;
+};
+
+class Game : public GameFields {
+public:
+  virtual ~Game() = default;
 
   // ---- Rule procedures. None takes arguments; all act on the fields. ----
   void henkan();     // pickvalue(0) and (1): card code -> rank value

@@ -35,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Totals above the 16-bit range still divide right.
                       RateCase{20000, 20000, "  勝率0.500"}, RateCase{32767, 32767, "  勝率0.500"},
                       RateCase{32767, 1, "  勝率0.999"}, RateCase{1, 32767, "  勝率0.000"},
-                      // Hand-edited negative counters count as none for the rate.
+                      // Hand-edited negative counters: a zero sum is the first test's
+                      // 0.000; beyond the first two tests they count as none.
+                      RateCase{5, -5, "  勝率0.000"}, RateCase{-5, 5, "  勝率0.000"},
+                      RateCase{1, -1, "  勝率0.000"}, RateCase{5, -4, "  勝率1.000"},
+                      RateCase{5, -6, "  勝率1.000"}, RateCase{-5, 0, "  勝率0.000"},
                       RateCase{-3, 5, "  勝率0.000"}, RateCase{5, -3, "  勝率1.000"},
                       RateCase{-1, -1, "  勝率0.000"}, RateCase{-32768, -32768, "  勝率0.000"},
                       RateCase{32767, -32768, "  勝率1.000"}));

@@ -1,8 +1,10 @@
 // Whole games played with real clicks through the window's own handlers: one to a win, one to a dead end.
 #include <algorithm>
 #include <optional>
+#include <sstream>
 
-#include "records/record_file.h"
+#include "records/record_format.h"
+#include "support/file_bytes.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -81,9 +83,10 @@ protected:
   // A click on the OK plate of the record panel.
   QPoint recordPanelOk() { return form->Picture13->pos() + QPoint(1 + 120, 1 + 155); }
   RecordCounters countersInTheFile() {
-    const RecordFileRead read = readRecordFile(MatchRecords::kRecordFile);
-    EXPECT_EQ(read.state, RecordFileState::Read);
-    return read.counters;
+    std::istringstream file(fileBytes(MatchRecords::kRecordFile).value_or(""));
+    const std::optional<RecordCounters> read = parseRecordText(file);
+    EXPECT_TRUE(read.has_value());
+    return read.value_or(RecordCounters{});
   }
 };
 
@@ -149,7 +152,7 @@ TEST_F(WindowPlay, AGameClearedToAWin) {
 TEST_F(WindowPlay, AGameThatRunsIntoADeadEnd) {
   const auto deal = deadEndDeal();
   ASSERT_TRUE(deal.has_value()) << "no such layout found";
-  ASSERT_TRUE(writeRecordFile(MatchRecords::kRecordFile, RecordCounters{3, 2, 3, 3, 120}));
+  putFile(MatchRecords::kRecordFile, formatRecordLine({3, 2, 3, 3, 120}));
   form->startupSteps();
   dealFixed(*deal);
   const std::size_t commandsBefore = media.commands.size();

@@ -6,7 +6,8 @@
 #include <algorithm>
 
 #include "platform/sdl_multimedia.h"
-#include "records/record_file.h"
+#include "records/record_format.h"
+#include "support/file_bytes.h"
 #include "support/window_fixture.h"
 
 using WindowStartup = WindowTest;
@@ -85,7 +86,7 @@ TEST_F(WindowStartup, AfterALostGameEveryCellIsFaceDownAgain) {
 }
 
 TEST_F(WindowStartup, TheRecordsAreReadAndTheLinesSet) {
-  ASSERT_TRUE(writeRecordFile(MatchRecords::kRecordFile, RecordCounters{7, 3, 4, 2, 95}));
+  putFile(MatchRecords::kRecordFile, formatRecordLine({7, 3, 4, 2, 95}));
   form->startupSteps();
   EXPECT_EQ(form->wins, 7);
   EXPECT_EQ(form->losses, 3);

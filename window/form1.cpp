@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "platform/files/posix_files.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/sdl_multimedia.h"
@@ -37,6 +38,7 @@ std::unique_ptr<Multimedia> ownMultimediaUnlessGiven(std::unique_ptr<Multimedia>
 
 Form1::Form1(std::unique_ptr<Multimedia> multimedia)
     : KeptWindow(layout::kClient.width, layout::kClient.height, QStringLiteral("rimbelo")),
+      MatchRecords(static_cast<GameFields&>(*this), std::make_unique<PosixFiles>()),
       multimedia_(ownMultimediaUnlessGiven(std::move(multimedia))),
       Timer1(1000, /*runsDuringModalBoxes=*/false),
       Timer2(1000, /*runsDuringModalBoxes=*/true),

@@ -15,7 +15,7 @@
 #include "sound/sound.h"
 #include "window/layout.h"
 
-class Form1 : public KeptWindow, public MatchRecords {
+class Form1 : public KeptWindow, public Game, public MatchRecords {
   Q_OBJECT
   // Made first, so that the sound below can hold on to it.
   std::unique_ptr<Multimedia> multimedia_;
@@ -50,6 +50,10 @@ public:
 
   Sound sound;   // apppath, mciresult, mcistatus and the music sequences
   Multimedia& multimedia() { return *multimedia_; }
+
+  // ---- Results: the rules' hooks, booked by the records ----
+  void kuria() override { MatchRecords::kuria(); }
+  void nokuria() override { MatchRecords::nokuria(); }
 
   // ---- Table drawing ----
   void hairetsu();      // draw the board into the table image and its highlighted twin

@@ -7,5 +7,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Form1 form;
   form.start();
-  return app.exec();
+  const int status = app.exec();
+  form.writeBeforeExit();  // results still waiting get one more try, or a word on stderr
+  return status;
 }

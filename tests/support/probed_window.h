@@ -14,14 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/window_fixture.h"
 
-// The bytes of a file in the current directory ("" when there is none).
-inline std::string fileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return {};
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// The bytes of the record file in the current directory ("" when there is none).
+inline std::string recordFileBytes() { return fileBytes(MatchRecords::kRecordFile).value_or(""); }
 
 // The record file's one line for these counters: four fields of 14 columns, the
 // last counter, CR LF. Each number is a blank or a minus sign, its digits, a blank.
@@ -51,7 +48,7 @@ public:
   using Form1::Form1;
   void redrawTable() override {
     RedrawSnapshot s;
-    s.recordFile = fileBytes(MatchRecords::kRecordFile);
+    s.recordFile = recordFileBytes();
     for (int a = 0; a < cards::kCells; ++a) s.board[a] = board[a];
     s.gamestate = gamestate;
     redraws.push_back(s);
@@ -70,7 +67,7 @@ public:
   ProbingMultimedia(Log& log, std::vector<Sent>& sent) : RecordingMultimedia(log), sent_(sent) {}
   std::int32_t mciSendString(const std::string& command, char* reply,
                              std::uint32_t replyLength) override {
-    sent_.push_back({command, fileBytes(MatchRecords::kRecordFile)});
+    sent_.push_back({command, recordFileBytes()});
     return RecordingMultimedia::mciSendString(command, reply, replyLength);
   }
 
@@ -136,7 +133,7 @@ protected:
         << recordLine(wins, losses, beststreak, streak, besttime);
     form->lood();
   }
-  std::string recordFile() const { return fileBytes(MatchRecords::kRecordFile); }
+  std::string recordFile() const { return recordFileBytes(); }
 
   // The music commands without the loop check's status queries.
   std::vector<std::string> musicCommands() const {

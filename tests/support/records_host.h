@@ -8,15 +8,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/files/posix_files.h"
 #include "records/match_records.h"
+#include "support/file_bytes.h"
 
 // Failures show the five counters rather than raw bytes.
 inline void PrintTo(const RecordCounters& c, std::ostream* out) {
@@ -32,20 +33,15 @@ struct HookCall {
   std::int16_t savedstate = 0;
 };
 
-inline std::optional<std::string> fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void putFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-class RecordsHost : public MatchRecords {
+// The game's fields with the records acting on them, on the real file layer
+// (or the storage given).
+class RecordsHost : public GameFields, public MatchRecords {
 public:
+  explicit RecordsHost(std::unique_ptr<RecordStorage> storage = std::make_unique<PosixFiles>())
+      : MatchRecords(static_cast<GameFields&>(*this), std::move(storage)) {}
+
   std::vector<HookCall> calls;
+  std::vector<std::string> told;  // lines for the player, in order
   std::array<std::string, 4> labels;             // captions as the hooks set them
   std::optional<std::string> fileAtRecordPanel;  // the record file when the panel was shown
   std::array<std::string, 4> labelsAtRecordPanel;
@@ -70,21 +66,7 @@ public:
   }
 
 protected:
-  void redrawTable() override { log("redrawTable"); }
-  void showHighlight(std::int16_t address) override {
-    log("showHighlight " + std::to_string(address));
-  }
-  void refreshWindow() override { log("refreshWindow"); }
-  void otodasi(const std::string& name, std::int16_t mode) override {
-    log("otodasi " + name + " " + std::to_string(mode));
-  }
   void switchMusic(const std::string& file) override { log("switchMusic " + file); }
-  void showMessage(const std::string& text) override { log("showMessage " + text); }
-  void randomize() override { log("randomize"); }
-  double rnd() override {
-    log("rnd");
-    return 0.0;
-  }
   void setLabel(int index, const std::string& utf8Text) override {
     labels.at(static_cast<std::size_t>(index)) = utf8Text;
     log("setLabel " + std::to_string(index));
@@ -96,6 +78,7 @@ protected:
     log("showRecordPanel");
   }
   void hideButtons() override { log("hideButtons"); }
+  void tellPlayer(const std::string& line) override { told.push_back(line); }
 
 private:
   void log(const std::string& what) { calls.push_back({what, records(), gamestate, savedstate}); }
