@@ -125,23 +125,32 @@ TEST_F(RecordsResults, LossBooksThenEndsTheGameWithoutMusic) {
   EXPECT_EQ(host.savedstate, 4);
 }
 
-TEST_F(RecordsResults, RecordPanelOpensOnFileAndLinesThatIncludeTheWin) {
+struct PanelCase {
+  const char* name;
+  void (RecordsHost::*book)();
+  RecordCounters after;
+  std::array<std::string, 4> lines;
+};
+void PrintTo(const PanelCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordsPanelAfterResult : public RecordsResults,
+                                public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(RecordsPanelAfterResult, OpensOnFileAndLinesThatIncludeIt) {
   startPlaying({3, 2, 1, 1, 250}, 200);
-  host.kuria();
-  EXPECT_EQ(host.fileAtRecordPanel, formatRecordLine({4, 2, 2, 2, 200}));
-  EXPECT_EQ(host.labelsAtRecordPanel,
-            (std::array<std::string, 4>{"4勝2敗  勝率0.666", "最高2連勝", "只今2連勝中",
-                                        "最速クリア200秒"}));
+  (host.*GetParam().book)();
+  EXPECT_EQ(host.fileAtRecordPanel, formatRecordLine(GetParam().after));
+  EXPECT_EQ(host.labelsAtRecordPanel, GetParam().lines);
 }
 
-TEST_F(RecordsResults, RecordPanelOpensOnFileAndLinesThatIncludeTheLoss) {
-  startPlaying({3, 2, 1, 1, 250}, 200);
-  host.nokuria();
-  EXPECT_EQ(host.fileAtRecordPanel, formatRecordLine({3, 3, 1, 0, 250}));
-  EXPECT_EQ(host.labelsAtRecordPanel,
-            (std::array<std::string, 4>{"3勝3敗  勝率0.500", "最高1連勝", "只今0連勝中",
-                                        "最速クリア250秒"}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordsPanelAfterResult,
+    ::testing::Values(
+        PanelCase{"Win", &RecordsHost::kuria, {4, 2, 2, 2, 200},
+                  {"4勝2敗  勝率0.666", "最高2連勝", "只今2連勝中", "最速クリア200秒"}},
+        PanelCase{"Loss", &RecordsHost::nokuria, {3, 3, 1, 0, 250},
+                  {"3勝3敗  勝率0.500", "最高1連勝", "只今0連勝中", "最速クリア250秒"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordsResults, ResultsLeaveTheTableAndThePicksAlone) {
   startPlaying({3, 2, 1, 1, 250}, 200);

@@ -6,12 +6,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -119,3 +125,44 @@ protected:
   std::filesystem::path folder_;
   std::filesystem::path previous_;
 };
+
+// Runs checks in a child process and fails the test unless the child ends by
+// itself with every check passed. With dropRoot, a child of root first gives
+// the folder to the unprivileged user "nobody" and becomes that user, so that
+// permissions hold for it as for any player (root reads and writes any file).
+// A child that never returns (a call blocked for good) is ended by the alarm,
+// a guard against hanging the whole test program, not a measure of speed.
+inline void inChildProcess(const std::filesystem::path& folder, bool dropRoot,
+                           const std::function<void()>& checks) {
+  uid_t uid = 65534;
+  gid_t gid = 65534;
+  const bool drop = dropRoot && geteuid() == 0;
+  if (drop) {
+    if (const passwd* nobody = getpwnam("nobody")) {
+      uid = nobody->pw_uid;
+      gid = nobody->pw_gid;
+    }
+    ASSERT_EQ(lchown(folder.c_str(), uid, gid), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      ASSERT_EQ(lchown(entry.path().c_str(), uid, gid), 0);
+  }
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(120);
+    int status = 3;
+    if (!drop || (setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0 &&
+                  geteuid() != 0)) {
+      checks();
+      status = ::testing::Test::HasFailure() ? 1 : 0;
+    }
+    std::fflush(nullptr);
+    _exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal "
+                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "checks failed in the child (3: it could not give up root)";
+}
