@@ -10,11 +10,13 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 KeptWindow::KeptWindow(int clientWidth, int clientHeight, const QString& caption)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
-      image_(clientWidth, clientHeight, QImage::Format_RGB32) {
+      image_(clientWidth, clientHeight, QImage::Format_RGB32),
+      clientSize_(clientWidth, clientHeight) {
   image_.fill(Qt::white);
   setWindowTitle(caption);
   setFixedSize(clientWidth, clientHeight);
@@ -23,17 +25,36 @@ KeptWindow::KeptWindow(int clientWidth, int clientHeight, const QString& caption
   onEnded = [] { QCoreApplication::exit(0); };
 }
 
+QMargins KeptWindow::frameMargins() const {
+  const QWindow* handle = windowHandle();
+  return handle && isVisible() ? handle->frameMargins() : QMargins();
+}
+
 void KeptWindow::centreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect whole = screen->geometry();
-  const QRect frame = frameGeometry();
+  const QMargins frame = frameMargins();
+  const QSize outer = clientSize_.grownBy(frame);
   // Outer size, frame and caption included; an odd half pixel goes left and up
   // (right and down on a screen smaller than the window).
-  const int left = whole.x() + (whole.width() - frame.width()) / 2;
-  const int top = whole.y() + (whole.height() - frame.height()) / 2;
-  move(left, top);
+  const QPoint corner(whole.x() + (whole.width() - outer.width()) / 2,
+                      whole.y() + (whole.height() - outer.height()) / 2);
+  centred_ = true;
+  centredAt_ = corner;
+  centredWith_ = frame;
+  move(corner);  // a window's place is that of its frame
   if (!isVisible()) centreWhenShown_ = true;
+}
+
+void KeptWindow::recentreOnceTheFrameIsKnown() {
+  // The window manager frames a window after it is shown, leaving the frame's
+  // corner where it was asked to be. While the window still stands there, a
+  // centring that assumed another frame is done again with the real one.
+  // Elsewhere, the player has moved it: it stays where it is.
+  if (!centred_ || !isVisible() || frameMargins() == centredWith_) return;
+  if (frameGeometry().topLeft() != centredAt_) return;
+  centreOnScreen();
 }
 
 void KeptWindow::showEvent(QShowEvent* event) {
@@ -42,6 +63,19 @@ void KeptWindow::showEvent(QShowEvent* event) {
     centreWhenShown_ = false;
     centreOnScreen();
   }
+}
+
+void KeptWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  recentreOnceTheFrameIsKnown();
+}
+
+void KeptWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A window manager may impose another size in spite of the fixed size
+  // hints; the client area stays as it is made.
+  if (size() != clientSize_) resize(clientSize_);
+  recentreOnceTheFrameIsKnown();
 }
 
 std::string KeptWindow::programFolder() {
@@ -80,7 +114,18 @@ void KeptWindow::paintEvent(QPaintEvent* event) {
 
 void KeptWindow::mousePressEvent(QMouseEvent* event) {
   event->accept();
+  notePress(this);
   if (!ended_ && onMouseDown) onMouseDown(mouseArgsFrom(*event, 0));
+}
+
+void KeptWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The window handles no double click; a first press on a control makes this
+  // an ordinary press of the window.
+  if (!tookTheFirstPress(this)) {
+    mousePressEvent(event);
+    return;
+  }
+  event->accept();
 }
 
 void KeptWindow::mouseMoveEvent(QMouseEvent* event) {

@@ -22,8 +22,10 @@ public:
   void copiedInto(const QRect& area) override { copied_ |= area; }
 
   // Places the window so that its outer frame is centred on the whole screen.
-  // Before the first show the frame's size is not known yet; the window is
-  // then centred once more as it is shown, with its frame.
+  // The frame is known only once the window manager has framed the shown
+  // window; until then the window is centred as if it had none, and centred
+  // again with the real frame as soon as that is known, unless the player has
+  // moved it meanwhile. Without a window manager there is no frame.
   void centreOnScreen();
   // The folder that holds the program, with a trailing separator.
   static std::string programFolder();
@@ -33,6 +35,7 @@ public:
   bool ended() const { return ended_; }
 
   // Pointer events over the window's own background (not over a visible control).
+  // The second press of a double click brings no MouseDown.
   MouseHandler onMouseDown, onMouseMove;
   // The close request: the handler sets cancel to refuse it.
   std::function<void(bool& cancel)> onCloseRequest;
@@ -44,7 +47,10 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -54,4 +60,12 @@ private:
   bool ended_ = false;
   bool painted_ = false;
   bool centreWhenShown_ = false;
+  // The window's fixed client size, which no window manager may change.
+  QSize clientSize_;
+  // Where the last centring put the frame's corner, and the frame it assumed.
+  bool centred_ = false;
+  QPoint centredAt_;
+  QMargins centredWith_;
+  QMargins frameMargins() const;
+  void recentreOnceTheFrameIsKnown();
 };

@@ -3,7 +3,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace msgbox {
@@ -26,6 +28,20 @@ struct MessageBoxRequest {
 // Shows a modal box and waits for the answer. An empty title gives the
 // program's title, "Rimbelo".
 int messageBox(QWidget* parent, const QString& text, int style, const QString& title = QString());
+
+// The box that messageBox shows, made but not shown.
+std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const QString& text, int style,
+                                             const QString& title = QString());
+
+// Makes the standard buttons read in Japanese (はい, いいえ, OK) whatever the
+// desktop's language, from Qt's own translation in the given folder (Qt's
+// translations folder by default); false when it is not there, and the
+// buttons stay as they were, in English at first. Needs the application object.
+QString qtTranslationsFolder();
+bool loadStandardButtonTexts(const QString& folder = qtTranslationsFolder());
+
+// The least width of a box whose frame shows this title in full.
+int messageBoxMinimumWidth(const QString& title);
 
 // While a responder is set, boxes are not shown: the responder answers them.
 using MessageBoxResponder = std::function<int(const MessageBoxRequest&)>;

@@ -2,6 +2,7 @@
 #include "platform/mouse.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "rules/field_values.h"
 
@@ -20,3 +21,11 @@ MouseArgs mouseArgsFrom(const QMouseEvent& event, int border) {
   args.y = static_cast<float>(event.position().y() - border);
   return args;
 }
+
+namespace {
+QPointer<const QObject> g_lastPressed;  // the control (or window) that took the last press
+}  // namespace
+
+void notePress(const QObject* receiver) { g_lastPressed = receiver; }
+
+bool tookTheFirstPress(const QObject* receiver) { return receiver && g_lastPressed == receiver; }

@@ -100,14 +100,27 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
   event->accept();
+  notePress(this);
+  releaseOfADoubleClick_ = false;
   if (windowGone()) return;
   if (onMouseDown) onMouseDown(mouseArgsFrom(*event, borderWidth()));
 }
 
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!tookTheFirstPress(this)) {
+    mousePressEvent(event);
+    return;
+  }
+  event->accept();
+  releaseOfADoubleClick_ = true;
+}
+
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
+  const bool ofADoubleClick = std::exchange(releaseOfADoubleClick_, false);
   if (windowGone()) return;
   if (onMouseUp) onMouseUp(mouseArgsFrom(*event, borderWidth()));
+  if (ofADoubleClick) return;
   // Click only for the left button released over this control. The handler
   // above may have hidden the control, in which case no click follows.
   if (event->button() == Qt::LeftButton && isVisible() && rect().contains(event->position().toPoint()) &&

@@ -43,7 +43,8 @@ public:
 
   // Pointer events in the control's inner pixels. For one click: MouseDown,
   // MouseUp (to this control even when released elsewhere), then Click when
-  // the left button was released over the control.
+  // the left button was released over the control. The second press of a
+  // double click brings no MouseDown, and its release MouseUp but no Click.
   MouseHandler onMouseDown, onMouseUp, onMouseMove;
   std::function<void()> onClick;
 
@@ -52,6 +53,7 @@ protected:
   void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -64,4 +66,5 @@ private:
   QImage image_;
   bool border_;
   QColor foreground_;
+  bool releaseOfADoubleClick_ = false;
 };

@@ -1,10 +1,16 @@
 // The elapsed-time clock (Timer1), the music loop check (Timer2), and both timers while a message box is open.
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <map>
 #include <set>
 #include <tuple>
 
+#include "platform/fonts.h"
 #include "support/probed_window.h"
 
 namespace {
@@ -120,6 +126,49 @@ TEST_F(WindowClock, DigitsStandInTheirCellsWithoutLeadingZeros) {
     // The window's clock is the drawing surface, copied whole.
     EXPECT_EQ(form->Picture12->keptImage(), form->Picture10->keptImage());
   }
+}
+
+TEST_F(WindowClock, EachDigitStandsInTheMiddleOfItsCell) {
+  // The face's blank is as wide as the print positions expect, so the ink of
+  // the digits leaves about as much of each cell free on the left as on the
+  // right: for every digit of fair width, and for the ten digits together (the
+  // narrow 1 is drawn off the middle of its own width by the face).
+  const QFontInfo face(clockFont());
+  EXPECT_EQ(face.family(), QStringLiteral("IPAGothic"));
+  const int blank = QFontMetrics(clockFont()).horizontalAdvance(QLatin1Char(' '));
+  EXPECT_GE(blank, 13);
+  EXPECT_LE(blank, 14);
+
+  systemClick(startButton());
+  const QImage blankPanel = form->Picture11->keptImage().copy();
+  auto expectCentred = [](int left, int right, const QRect& cell, const std::string& what) {
+    const int marginLeft = left - cell.left();
+    const int marginRight = cell.right() - right;
+    EXPECT_LE(std::abs(marginLeft - marginRight), 2)
+        << what << ": " << marginLeft << " px free on the left, " << marginRight << " on the right";
+  };
+  int allLeft[3] = {999, 999, 999}, allRight[3] = {-1, -1, -1};
+  for (const int count : {100, 111, 222, 333, 444, 555, 666, 777, 888, 999}) {
+    tickFrom(count - 1);
+    const QImage clock = form->Picture12->keptImage().copy();
+    for (int p = 0; p < 3; ++p) {
+      const QRect cell = kCell[p];
+      int left = cell.right(), right = cell.left();
+      for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+          if (clock.pixel(x, y) == blankPanel.pixel(x, y)) continue;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+      const std::string what = std::to_string(count) + " place " + std::to_string(p);
+      ASSERT_LE(left, right) << what << ": no digit";
+      allLeft[p] = std::min(allLeft[p], left);
+      allRight[p] = std::max(allRight[p], right);
+      if (right - left + 1 >= blank / 2) expectCentred(left, right, cell, what);
+    }
+  }
+  for (int p = 0; p < 3; ++p) expectCentred(allLeft[p], allRight[p], kCell[p], "all digits in place " + std::to_string(p));
 }
 
 TEST_F(WindowClock, TheTimeIsUpOnceAtNineNineNine) {

@@ -1,11 +1,14 @@
 // The window-system layer: rectangle copies, outlines, pointer routing to controls, click semantics, the window itself.
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 #include <string>
 #include <vector>
 
+#include "platform/fonts.h"
 #include "platform/surface.h"
 #include "support/window_fixture.h"
 
@@ -288,29 +291,80 @@ TEST_F(WindowPlatform, AControlHiddenByItsMouseUpGetsNoClick) {
   EXPECT_EQ(log.count("help click"), 0);
 }
 
-TEST_F(WindowPlatform, ADoubleClickIsTwoPressesAndTwoClicks) {
-  // Every press brings exactly one MouseDown, also the second press of a
-  // double click, on a control and on the window.
+TEST_F(WindowPlatform, TheSecondPressOfADoubleClickBringsNoMouseDownAndNoClick) {
+  // A real double click through the window system: MouseDown, MouseUp, Click
+  // for the first press and release, then only MouseUp for the second.
   struct DoubleClicks : QObject {
     int seen = 0;
     bool eventFilter(QObject*, QEvent* e) override {
       if (e->type() == QEvent::MouseButtonDblClick) ++seen;
       return false;
     }
-  } doubleClicks;
-  form->Picture5->installEventFilter(&doubleClicks);
-  form->installEventFilter(&doubleClicks);
+  };
+  struct Case {
+    const char* who;
+    QPoint at;
+    Qt::MouseButton button;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"start", startButton(), Qt::LeftButton, {"start down b1 58,16", "start up b1 58,16", "start click", "start up b1 58,16"}},
+      {"start", startButton(), Qt::RightButton, {"start down b2 58,16", "start up b2 58,16", "start up b2 58,16"}},
+      {"clock", {700, 510}, Qt::LeftButton, {"clock down b1 36,14", "clock up b1 36,14", "clock click", "clock up b1 36,14"}},
+      {"window", {300, 300}, Qt::LeftButton, {"window down b1 300,300"}},
+      {"window", {300, 300}, Qt::RightButton, {"window down b2 300,300"}},
+  };
   EventLog log;
   log.tap(*form);
-  systemDoubleClick(startButton());
-  ASSERT_EQ(doubleClicks.seen, 1);  // the window system did see a double click
-  EXPECT_EQ(log.count("start down"), 2);
-  EXPECT_EQ(log.count("start up"), 2);
-  EXPECT_EQ(log.count("start click"), 2);
+  for (const Case& c : cases) {
+    DoubleClicks doubleClicks;
+    QWidget* receiver = widgetAt(c.at);
+    receiver->installEventFilter(&doubleClicks);
+    systemMove(c.at);
+    log.entries.clear();
+    QTest::mouseDClick(nativeWindow(), c.button, Qt::NoModifier, c.at);
+    receiver->removeEventFilter(&doubleClicks);
+    ASSERT_EQ(doubleClicks.seen, 1) << c.who << ": the window system saw no double click";
+    EXPECT_EQ(log.entries, c.want) << c.who << " button " << c.button;
+  }
+}
 
-  systemDoubleClick({300, 300});
-  EXPECT_EQ(doubleClicks.seen, 2);
-  EXPECT_EQ(log.count("window down"), 2);
+TEST_F(WindowPlatform, ADoubleClickOnAnotherControlThanTheFirstPressIsAPress) {
+  // The window system pairs presses a few pixels apart across a control's
+  // edge; only the control that took the first press treats the second as
+  // part of a double click.
+  const QPoint onStart(148, 513), besideStart(151, 513);
+  struct Case {
+    const char* name;
+    QPoint first, second;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"start, then the window", onStart, besideStart,
+       {"start down b1 115,16", "start up b1 115,16", "start click", "window down b1 151,513"}},
+      {"the window, then start", besideStart, onStart,
+       {"window down b1 151,513", "start down b1 115,16", "start up b1 115,16", "start click"}},
+  };
+  EventLog log;
+  log.tap(*form);
+  for (const Case& c : cases) {
+    log.entries.clear();
+    systemMove(c.first);
+    systemPress(c.first);
+    systemRelease(c.first);
+    QWidget* second = widgetAt(c.second);
+    const QPoint local = second->mapFrom(form.get(), c.second);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(local), QPointF(second->mapToGlobal(local)),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(second, &doubleClick);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(second->mapToGlobal(local)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(second, &release);
+    std::vector<std::string> got;
+    for (const std::string& e : log.entries)
+      if (e.find(" move ") == std::string::npos) got.push_back(e);
+    EXPECT_EQ(got, c.want) << c.name;
+  }
 }
 
 TEST_F(WindowPlatform, ButtonsAndKeysAreReported) {
@@ -407,6 +461,10 @@ TEST_F(WindowPlatform, TheRecordLinesAreCentredLabelsInsideThePanel) {
     EXPECT_EQ(label->alignment(), Qt::AlignCenter);
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 128, 255));
     EXPECT_EQ(label->font().pixelSize(), 13);  // 9.75 points on the 96-dpi scale
+    // The face asked for in both its spellings, then the game's one fallback list.
+    const QStringList families = label->font().families();
+    EXPECT_EQ(families.mid(0, 2), QStringList({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic")}));
+    EXPECT_EQ(families.mid(2), fallbackFamilies());
     EXPECT_EQ(label->caption(), form->recordLine(i));
   }
   form->Label1[2]->setCaption("只今3連勝中");
@@ -444,4 +502,61 @@ TEST(WindowPlatformTimer, ATimerThatWaitsForBoxesLetsTheirTicksPass) {
   EXPECT_EQ(waitsTicks, now + 1);
   EXPECT_FALSE(waits.enabled());
   runs.setEnabled(false);
+}
+
+// ---- Message boxes as the player sees them ----
+
+TEST_F(WindowPlatform, BoxesWorkInEnglishWithoutTheTranslation) {
+  // Before any translation is loaded: ctest runs each test in a process of its
+  // own, and in this file this test comes before the one that loads it.
+  EXPECT_FALSE(loadStandardButtonTexts(QStringLiteral("/nonexistent-folder")));
+  const auto box = buildMessageBox(form.get(), QStringLiteral("q"), msgbox::kYesNo | msgbox::kQuestion,
+                                   QStringLiteral("確認"));
+  ASSERT_NE(box->button(QMessageBox::Yes), nullptr);
+  ASSERT_NE(box->button(QMessageBox::No), nullptr);
+  EXPECT_EQ(box->button(QMessageBox::Yes)->text().remove('&'), QStringLiteral("Yes"));
+  EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+}
+
+TEST_F(WindowPlatform, BoxesReadInJapaneseAndAreWideEnoughForTheirTitle) {
+  ASSERT_TRUE(loadStandardButtonTexts()) << "qtbase_ja.qm (qt6-translations-l10n) is not installed";
+  struct Case {
+    const char* name;
+    QString text, title;
+    int style;
+    QMessageBox::Icon icon;
+    std::vector<std::pair<QMessageBox::StandardButton, QString>> buttons;  // and how each label begins
+  };
+  const Case cases[] = {
+      {"abandon question", QStringLiteral("途中放棄は負けになりますがよろしいですか？"), QStringLiteral("確認"),
+       msgbox::kYesNo | msgbox::kQuestion, QMessageBox::Question,
+       {{QMessageBox::Yes, QStringLiteral("はい")}, {QMessageBox::No, QStringLiteral("いいえ")}}},
+      {"no moves", QStringLiteral("もう取れません"), QString(), msgbox::kOkOnly, QMessageBox::NoIcon,
+       {{QMessageBox::Ok, QStringLiteral("OK")}}},
+      {"time up", QStringLiteral("時間切れだよ！"), QString(), msgbox::kOkOnly, QMessageBox::NoIcon,
+       {{QMessageBox::Ok, QStringLiteral("OK")}}},
+  };
+  QFont titleFont = QApplication::font();
+  titleFont.setBold(true);
+  for (const Case& c : cases) {
+    const auto box = buildMessageBox(form.get(), c.text, c.style, c.title);
+    const QString title = c.title.isEmpty() ? QStringLiteral("Rimbelo") : c.title;
+    EXPECT_EQ(box->windowTitle(), title) << c.name;
+    EXPECT_EQ(box->icon(), c.icon) << c.name;
+    EXPECT_EQ(box->buttons().size(), static_cast<qsizetype>(c.buttons.size())) << c.name;
+    for (const auto& [which, label] : c.buttons) {
+      QAbstractButton* button = box->button(which);
+      ASSERT_NE(button, nullptr) << c.name;
+      EXPECT_TRUE(button->text().startsWith(label)) << c.name << ": " << button->text().toStdString();
+      EXPECT_TRUE(button->icon().isNull()) << c.name << ": the button carries an icon";
+    }
+    box->show();
+    QApplication::processEvents();
+    // Room for the title in a bold face, the frame's icon and three buttons.
+    const int titleRoom = QFontMetrics(titleFont).horizontalAdvance(title) + 4 * 24;
+    EXPECT_GE(box->width(), titleRoom) << c.name;
+    EXPECT_GE(box->width(), messageBoxMinimumWidth(title)) << c.name;
+    EXPECT_GE(box->width(), 200) << c.name;
+    box->hide();
+  }
 }

@@ -1,4 +1,4 @@
-// Pointer input on the table: the cell under the pointer, picks and highlights, the cancelling right click.
+// Pointer input on the table: the cell under the pointer, picks and highlights, the cancelling right click, double clicks.
 #include <algorithm>
 
 #include "support/window_fixture.h"
@@ -274,4 +274,65 @@ TEST_F(WindowPointer, AfterAPanelFromPlayTheCellFromBeforeItHoldsUntilTheNextMov
   EXPECT_EQ(offTheHighlight(12), 0);
   systemMove(ok + QPoint(1, 1));
   EXPECT_EQ(form->hovercell, 25);
+}
+
+TEST_F(WindowPointer, ADoubleClickOnACardIsOnePick) {
+  // Addresses 0 and 1 are neighbours in column 0; each case gives them two aces.
+  struct Case {
+    const char* name;
+    int firstPick;  // a card picked before the double click, or -1
+    int target;
+    int pickstate, pickcell, cardsleft;
+    std::vector<std::string> effects;  // file names, in order
+  };
+  const Case cases[] = {
+      {"nothing picked", -1, 22, 1, 22, 54, {"sentaku.wav"}},
+      {"completing a take", 0, 1, 0, -1, 52, {"sentaku.wav", "toru.wav"}},
+      {"a refused second pick", 0, 20, 1, 0, 54, {"sentaku.wav"}},
+  };
+  for (const Case& c : cases) {
+    form->gamestate = 0;  // START deals afresh
+    dealFixed(spreadDeal());
+    form->board[0] = 0;
+    form->board[1] = 13;
+    form->redrawTable();
+    media.effects.clear();
+    if (c.firstPick >= 0) systemClick(cellCentre(c.firstPick));
+    systemDoubleClick(cellCentre(c.target));
+    EXPECT_EQ(form->pickstate, c.pickstate) << c.name;
+    if (c.pickcell >= 0) {
+      EXPECT_EQ(form->pickcell[0], c.pickcell) << c.name;
+    }
+    EXPECT_EQ(form->cardsleft, c.cardsleft) << c.name;
+    std::vector<std::string> want;
+    for (const std::string& e : c.effects) want.push_back(form->sound.apppath + e);
+    EXPECT_EQ(media.effects, want) << c.name;
+  }
+}
+
+using WindowDoubleClicks = WindowTest;
+
+TEST_F(WindowDoubleClicks, ADoubleClickOnStartIsOneClick) {
+  struct Case {
+    const char* name;
+    bool playing;
+    int boxesAsked, losses;
+  };
+  const Case cases[] = {
+      {"on the idle table: one deal, no question", false, 0, 0},
+      {"during play: one question", true, 1, 0},
+  };
+  for (const Case& c : cases) {
+    form->startupSteps();
+    form->gamestate = 0;
+    if (c.playing) systemClick(startButton());
+    boxes.clear();
+    media.commands.clear();
+    answers = {msgbox::kNo};
+    systemDoubleClick(startButton());
+    EXPECT_EQ(form->gamestate, 1) << c.name;
+    EXPECT_EQ(static_cast<int>(boxes.size()), c.boxesAsked) << c.name;
+    EXPECT_EQ(form->losses, c.losses) << c.name;
+    EXPECT_EQ(std::count(media.commands.begin(), media.commands.end(), "play bgm"), c.playing ? 0 : 1) << c.name;
+  }
 }

@@ -4,10 +4,10 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libsdl2-dev
-          timgm6mb-soundfont fonts-ipafont-gothic fonts-dejavu-core)
+          timgm6mb-soundfont fonts-ipafont-gothic fonts-dejavu-core qt6-translations-l10n)
 if [ "${1:-run}" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils python3
-             libxdamage-dev libxtst-dev)
+             libxdamage-dev libxtst-dev openbox)
 fi
 
 missing=()

@@ -7,16 +7,6 @@
 #include "window/form1.h"
 
 namespace {
-// The clock's digits: a clear sans-serif face at 20 points, whose digits sit
-// inside their cells when printed after a leading space.
-QFont clockFont() {
-  QFont font;
-  font.setFamilies(QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-  font.setPixelSize(pixelsForPoints(20));
-  font.setStyleStrategy(QFont::PreferAntialias);
-  return font;
-}
-
 // A number printed as text begins with a space, the place of its sign.
 QString numberText(int value) { return QStringLiteral(" ") + QString::number(value); }
 }  // namespace

@@ -24,6 +24,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 unset WAYLAND_DISPLAY SESSION_MANAGER
 
 XVFB_PID=""
+WM_PID=""
 GAME_PID=""
 GAME_WINDOW=""
 
@@ -73,6 +74,7 @@ e2e_cleanup() {
   local status=$?
   set +e
   stop_pid "$GAME_PID"
+  stop_pid "$WM_PID"
   stop_pid "$XVFB_PID"
   if [ "$status" -eq 0 ]; then
     rm -rf "$E2E_WORK"
@@ -286,4 +288,60 @@ expect_record() {
     od -c "$file" >&2
     fail "the record file does not hold $*"
   fi
+}
+
+# ---- A window manager ----
+
+# Starts openbox on our display, with its own settings folders; waits until it
+# manages the screen.
+start_openbox() {
+  command -v openbox >/dev/null || fail "openbox is not installed (tools/install-deps.sh test)"
+  mkdir -p "$E2E_WORK/wm-config" "$E2E_WORK/wm-cache"
+  XDG_CONFIG_HOME="$E2E_WORK/wm-config" XDG_CACHE_HOME="$E2E_WORK/wm-cache" \
+    openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  wait_for 20 "openbox to manage the screen" wm_running
+  note "openbox $WM_PID manages the screen"
+}
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# The frame margins LEFT RIGHT TOP BOTTOM that the window manager reports for a window.
+frame_extents() {
+  xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\)$/\1 \2 \3 \4/p' | grep .
+}
+
+# The outer rectangle X,Y,W,H of a window with its frame (its client area
+# without a window manager).
+framed_rect() {
+  local geometry x y w h l=0 r=0 t=0 b=0
+  geometry=$(xwininfo -id "$1")
+  x=$(awk '/Absolute upper-left X/{print $NF}' <<<"$geometry")
+  y=$(awk '/Absolute upper-left Y/{print $NF}' <<<"$geometry")
+  w=$(awk '/Width:/{print $NF}' <<<"$geometry")
+  h=$(awk '/Height:/{print $NF}' <<<"$geometry")
+  if [ -n "$WM_PID" ]; then read -r l r t b < <(frame_extents "$1") || return 1; fi
+  echo "$((x - l)),$((y - t)),$((w + l + r)),$((h + t + b))"
+}
+
+# True when the outer rectangle of the window is centred on the screen, to the pixel.
+is_centred() {
+  local rect x y w h sw sh
+  rect=$(framed_rect "$1") || return 1
+  IFS=, read -r x y w h <<<"$rect"
+  read -r sw sh < <(xwininfo -root | awk '/Width:/{w=$NF} /Height:/{h=$NF} END{print w, h}')
+  [ $((x - (sw - w) / 2)) -ge -1 ] && [ $((x - (sw - w) / 2)) -le 1 ] &&
+    [ $((y - (sh - h) / 2)) -ge -1 ] && [ $((y - (sh - h) / 2)) -le 1 ]
+}
+
+# True when the window's outer rectangle is exactly RECT.
+is_at() { [ "$(framed_rect "$1")" = "$2" ]; }
+
+# click_beside X Y [BUTTON]: a click 12 pixels right of the point, which a click
+# just made at the point cannot pair with into a double click.
+click_beside() { click $(($1 + 12)) "$2" "${3:-1}"; }
+
+# double_click X Y: a real double click at a point of the client area.
+double_click() {
+  xdotool mousemove --window "$GAME_WINDOW" "$1" "$2" click --repeat 2 --delay 30 1
 }

@@ -15,8 +15,13 @@ constexpr int kWaitMs = 5000;
 
 void complain(const QString& text) { std::fprintf(stderr, "e2e_screen: %s\n", qPrintable(text)); }
 
-// A real pointer click through the X server (XTEST), as a player's.
+// A real pointer click through the X server (XTEST), as a player's. Successive
+// clicks land 8 pixels left and right of the point in turn: two quick clicks on
+// one cell would otherwise make a double click, whose second press picks nothing.
 bool click(const ScreenSource& window, int x, int y) {
+  static bool right = false;
+  right = !right;
+  x += right ? 8 : -8;
   return QProcess::execute(QStringLiteral("xdotool"),
                            {QStringLiteral("mousemove"), QStringLiteral("--window"), window.windowId(),
                             QString::number(x), QString::number(y), QStringLiteral("click"),
