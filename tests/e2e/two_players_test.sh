@@ -5,7 +5,7 @@ PID_A=""
 WINDOW_A=""
 PID_B=""
 WINDOW_B=""
-trap 'status=$?; stop_pid "$PID_A"; stop_pid "$PID_B"; (exit $status); e2e_cleanup' EXIT
+trap 'status=$?; set +e; stop_pid "$PID_A"; stop_pid "$PID_B"; (exit $status); e2e_cleanup' EXIT
 
 # The copy that the next steps drive: its window on top, where the clicks land.
 drive() {
