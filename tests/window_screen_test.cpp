@@ -17,14 +17,6 @@ namespace {
 constexpr std::int16_t kBack = cards::kFaceDown;
 constexpr std::int16_t kNone = cards::kEmpty;
 
-// Where a card code's picture lies on the card sheet.
-QPoint sheetCell(std::int16_t code) {
-  if (code >= 0 && code <= 51) return {63 * (code % 13), 86 * (code / 13)};
-  if (code == 52 || code == 53) return {0, 344};
-  if (code == kNone) return {63, 344};
-  return {126, 344};
-}
-
 // Counts the window's own paint events and keeps their rectangles.
 class PaintCounter : public QObject {
 public:
@@ -58,7 +50,7 @@ protected:
     std::string wrong;
     const QImage& sheet = form->Picture1->keptImage();
     for (int a = 0; a < static_cast<int>(codes.size()); ++a) {
-      if (differingPixels(screen, cellRect(a).topLeft(), sheet, sheetCell(codes[a]), {63, 86}) != 0) {
+      if (differingPixels(screen, cellRect(a).topLeft(), sheet, expectedSheetCorner(codes[a]), kCellSize) != 0) {
         wrong += " " + std::to_string(a);
       }
     }
@@ -68,7 +60,7 @@ protected:
   // A game with only these cards on the table, at addresses 0 up, drawn.
   void layCards(const std::vector<std::int16_t>& cardsOnTable) {
     dealFixed({});
-    for (int a = 0; a < 54; ++a) {
+    for (int a = 0; a < cards::kCells; ++a) {
       form->board[a] = a < static_cast<int>(cardsOnTable.size()) ? cardsOnTable[a] : kNone;
     }
     form->cardsleft = static_cast<std::int16_t>(cardsOnTable.size());

@@ -59,6 +59,8 @@ constexpr int columnBottom(int column) {
   const int cellsInColumn = column == kColumns - 1 ? cards::kCells - 5 * column : kRows;
   return kTableOrigin.y + kCell.height * cellsInColumn;
 }
+// The rectangle round every cell of the table.
+inline constexpr Rect kTableCells{kTableOrigin.x, kTableOrigin.y, kColumns * kCell.width, kRows * kCell.height};
 // The table image as the window shows it: copied whole from the corner.
 inline constexpr Size kTableCopy{804, 544};
 

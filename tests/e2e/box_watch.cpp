@@ -25,11 +25,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "window/layout.h"
+
 namespace {
 
-// The 54 table cells span x 50..742 and y 30..459 of the client area.
+// Whether a rectangle of the client area touches the table's cells.
 bool insideTable(const XRectangle& r) {
-  return r.x < 743 && r.x + r.width > 50 && r.y < 460 && r.y + r.height > 30;
+  constexpr layout::Rect cells = layout::kTableCells;
+  return r.x <= cells.right() && r.x + r.width > cells.x && r.y <= cells.bottom() && r.y + r.height > cells.y;
 }
 
 // The window's title in UTF-8 (_NET_WM_NAME, else WM_NAME).
@@ -109,7 +112,7 @@ int main(int argc, char** argv) {
     XTranslateCoordinates(dpy, box, root, 0, 0, &bx, &by, &child);
     XWindowAttributes boxAttributes;
     XGetWindowAttributes(dpy, box, &boxAttributes);
-    XImage* shot = XGetImage(dpy, root, gx, gy, 792, 541, AllPlanes, ZPixmap);
+    XImage* shot = XGetImage(dpy, root, gx, gy, layout::kClient.width, layout::kClient.height, AllPlanes, ZPixmap);
     XUngrabServer(dpy);
     XSync(dpy, False);
     if (!shot) {

@@ -29,14 +29,13 @@ GAME_PID=""
 GAME_WINDOW=""
 
 # ---- Places on the window ----
-START_AT=(91 513)
-HELP_AT=(227 513)
-RECORD_AT=(363 513)
-END_AT=(499 513)
-RECORD_OK_AT=(395 307)   # record panel (outer 272,152; inner 273,153) OK area x 94..151, y 142..167
-HELP_OK_AT=(398 455)     # help panel at 32,16, OK area x 338..395, y 427..452
-CLOCK_RECT=664,496,103,32
-RECORD_PANEL_RECT=272,152,246,192
+# From the window's own layout header, through the screen tool: CLIENT_SIZE,
+# CELL_RECTS, START/HELP/RECORD/END_RECT and _AT, BORDER, CLOCK_RECT,
+# RECORD_PANEL_RECT, RECORD_PANEL_INSIDE, RECORD_PANEL_FACE, RECORD_LINE_RECTS,
+# RECORD_OK_AT, HELP_OK_AT.
+E2E_LAYOUT=$("$E2E_SCREEN" layout) || { echo "the screen tool $E2E_SCREEN gave no layout" >&2; exit 2; }
+eval "$E2E_LAYOUT"
+BUTTON_RECTS=("$START_RECT" "$HELP_RECT" "$RECORD_RECT" "$END_RECT")
 ALL_BACKS=$(printf '54 %.0s' {1..54})
 ALL_FACE_UP=$(printf 'c %.0s' {1..54})
 
@@ -208,11 +207,7 @@ rect_in_game() {
 }
 
 # The rectangle X,Y,W,H of a table cell on the window.
-cell_rect() {
-  local column=$(($1 / 5)) row
-  if [ $((column % 2)) -eq 0 ]; then row=$(($1 % 5)); else row=$((4 - $1 % 5)); fi
-  echo "$((50 + 63 * column)),$((30 + 86 * row)),63,86"
-}
+cell_rect() { echo "${CELL_RECTS[$1]}"; }
 
 # The pattern of the given cell codes with one cell shown tinted.
 with_tinted() {
@@ -233,31 +228,47 @@ expect_full_pack() {
 
 # ---- Whole-window expectations ----
 
-BUTTONS_SHOWN=(button_start@33,497 frame#000000:118,34@32,496
-               button_help@169,497 frame#000000:118,34@168,496
-               button_record@305,497 frame#000000:118,34@304,496
-               button_end@441,497 frame#000000:118,34@440,496)
-BUTTONS_HIDDEN=(table:32,496,118,34@32,496 table:168,496,118,34@168,496
-                table:304,496,118,34@304,496 table:440,496,118,34@440,496)
-# The record panel's border and artwork around its four lines of text.
-RECORD_PANEL_SHOWN=(frame#000000:246,192@272,152
-                    record_panel:0,0,244,24@273,153 record_panel:0,138,244,52@273,291
-                    record_panel:0,24,20,114@273,177 record_panel:221,24,23,114@494,177)
+# Each button: its face inside a black frame; hidden, the table art in its place.
+BUTTONS_SHOWN=()
+BUTTONS_HIDDEN=()
+e2e_words=(start help record end)
+for e2e_i in 0 1 2 3; do
+  IFS=, read -r e2e_x e2e_y e2e_w e2e_h <<<"${BUTTON_RECTS[$e2e_i]}"
+  BUTTONS_SHOWN+=("button_${e2e_words[$e2e_i]}@$((e2e_x + BORDER)),$((e2e_y + BORDER))" "frame#000000:$e2e_w,$e2e_h@$e2e_x,$e2e_y")
+  BUTTONS_HIDDEN+=("table:$e2e_x,$e2e_y,$e2e_w,$e2e_h@$e2e_x,$e2e_y")
+done
+# The record panel's border and artwork around its four lines of text (the
+# band from the first line's top left to the last line's bottom right).
+IFS=, read -r e2e_x e2e_y e2e_w e2e_h <<<"$RECORD_PANEL_RECT"
+IFS=, read -r e2e_ix e2e_iy <<<"$RECORD_PANEL_INSIDE"
+IFS=, read -r e2e_fw e2e_fh <<<"$RECORD_PANEL_FACE"
+IFS=, read -r e2e_lx e2e_ly e2e_lw e2e_lh <<<"${RECORD_LINE_RECTS[0]}"
+IFS=, read -r _ e2e_last_y _ _ <<<"${RECORD_LINE_RECTS[-1]}"
+e2e_band_right=$((e2e_lx + e2e_lw))
+e2e_band_bottom=$((e2e_last_y + e2e_lh))
+RECORD_PANEL_SHOWN=("frame#000000:$e2e_w,$e2e_h@$e2e_x,$e2e_y"
+                    "record_panel:0,0,$e2e_fw,$e2e_ly@$e2e_ix,$e2e_iy"
+                    "record_panel:0,$e2e_band_bottom,$e2e_fw,$((e2e_fh - e2e_band_bottom))@$e2e_ix,$((e2e_iy + e2e_band_bottom))"
+                    "record_panel:0,$e2e_ly,$e2e_lx,$((e2e_band_bottom - e2e_ly))@$e2e_ix,$((e2e_iy + e2e_ly))"
+                    "record_panel:$e2e_band_right,$e2e_ly,$((e2e_fw - e2e_band_right)),$((e2e_band_bottom - e2e_ly))@$((e2e_ix + e2e_band_right)),$((e2e_iy + e2e_ly))")
 # The four lines: something is written over the panel's art.
-RECORD_LINES_WRITTEN=(record_panel:20,24,201,17@293,177 record_panel:20,56,201,17@293,209
-                      record_panel:20,88,201,17@293,241 record_panel:20,120,201,17@293,273)
+RECORD_LINES_WRITTEN=()
+for e2e_line in "${RECORD_LINE_RECTS[@]}"; do
+  IFS=, read -r e2e_lx e2e_ly _ _ <<<"$e2e_line"
+  RECORD_LINES_WRITTEN+=("record_panel:$e2e_line@$((e2e_ix + e2e_lx)),$((e2e_iy + e2e_ly))")
+done
 
 # The idle table: 54 backs, the four buttons, the table art everywhere else; with
 # "blank-clock" the clock shows no time (after a game it keeps that game's time).
 expect_idle_table() {
   local seconds=$1 clock=()
-  [ "${2:-}" != blank-clock ] || clock=(clock_panel@664,496)
+  [ "${2:-}" != blank-clock ] || clock=("clock_panel@$(cut -d, -f1,2 <<<"$CLOCK_RECT")")
   screen expect-cells "$(shot)" "$ALL_BACKS" --wait "$seconds" >/dev/null ||
     fail "the table does not show 54 card backs"
   screen match "$(shot)" "${BUTTONS_SHOWN[@]}" "${clock[@]}" --wait 5 ||
     fail "the buttons (or the blank clock) are not as drawn"
-  screen diff "$(shot)" "$E2E_ART/table_idle.png" --ignore 32,496,118,34 --ignore 168,496,118,34 \
-    --ignore 304,496,118,34 --ignore 440,496,118,34 --ignore "$CLOCK_RECT" ||
+  screen diff "$(shot)" "$E2E_ART/table_idle.png" --ignore "$START_RECT" --ignore "$HELP_RECT" \
+    --ignore "$RECORD_RECT" --ignore "$END_RECT" --ignore "$CLOCK_RECT" ||
     fail "the idle table differs from the table art"
 }
 

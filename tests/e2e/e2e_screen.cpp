@@ -7,6 +7,7 @@
 //   e2e_screen differ SOURCE CHECK... [--wait S]       every area differs from what it says
 //   e2e_screen diff SOURCE SOURCE [--ignore R]...      the two agree outside the ignored areas
 //   e2e_screen play WINDOW win|lose                    the robot plays the dealt game to its end (robot_play.h)
+//   e2e_screen layout                                  the window's places as shell assignments, for eval
 //
 // SOURCE is window:ID (grabbed from $DISPLAY) or a PNG file; R is X,Y,W,H; CHECK is
 // described in pixel_checks.h; PATTERN holds 54 tokens N, N* (tinted), c (any face-up
@@ -30,6 +31,7 @@
 #include "robot_play.h"
 #include "screen_source.h"
 #include "table_reader.h"
+#include "window/layout.h"
 
 namespace {
 
@@ -234,6 +236,38 @@ int commandPlay(QStringList args) {
   return playUntilEnd(window, *reader, args[1] == "win" ? robot::Aim::Win : robot::Aim::Lose, kMaxTakes);
 }
 
+// The scripts take every place on the window from here, so that none is
+// written out twice. Rectangles are X,Y,W,H and points "(X Y)" arrays.
+void printLayout() {
+  const auto rect = [](const layout::Rect& r) {
+    return QStringLiteral("%1,%2,%3,%4").arg(r.x).arg(r.y).arg(r.width).arg(r.height);
+  };
+  const auto point = [](layout::Point p) { return QStringLiteral("(%1 %2)").arg(p.x).arg(p.y); };
+  const auto size = [](layout::Size s) { return QStringLiteral("%1,%2").arg(s.width).arg(s.height); };
+  QStringList cells;
+  for (int a = 0; a < cards::kCells; ++a) cells << rect(layout::cellRect(a));
+  QStringList lines;
+  for (int i = 0; i < layout::kRecordLines; ++i) lines << rect(layout::recordLine(i));
+  say(QStringLiteral("CLIENT_SIZE=(%1 %2)").arg(layout::kClient.width).arg(layout::kClient.height));
+  say(QStringLiteral("CELL_RECTS=(%1)").arg(cells.join(QLatin1Char(' '))));
+  say(QStringLiteral("START_RECT=") + rect(layout::kStartButton));
+  say(QStringLiteral("HELP_RECT=") + rect(layout::kHelpButton));
+  say(QStringLiteral("RECORD_RECT=") + rect(layout::kRecordButton));
+  say(QStringLiteral("END_RECT=") + rect(layout::kEndButton));
+  say(QStringLiteral("START_AT=") + point(layout::kStartButton.centre()));
+  say(QStringLiteral("HELP_AT=") + point(layout::kHelpButton.centre()));
+  say(QStringLiteral("RECORD_AT=") + point(layout::kRecordButton.centre()));
+  say(QStringLiteral("END_AT=") + point(layout::kEndButton.centre()));
+  say(QStringLiteral("BORDER=%1").arg(layout::kBorder));
+  say(QStringLiteral("CLOCK_RECT=") + rect(layout::kClock));
+  say(QStringLiteral("RECORD_PANEL_RECT=") + rect(layout::kRecordPanel));
+  say(QStringLiteral("RECORD_PANEL_INSIDE=%1,%2").arg(layout::kRecordPanelInside.x).arg(layout::kRecordPanelInside.y));
+  say(QStringLiteral("RECORD_PANEL_FACE=") + size(layout::kRecordPanelFace));
+  say(QStringLiteral("RECORD_LINE_RECTS=(%1)").arg(lines.join(QLatin1Char(' '))));
+  say(QStringLiteral("RECORD_OK_AT=") + point(layout::kRecordOkOnWindow.centre()));
+  say(QStringLiteral("HELP_OK_AT=") + point(layout::kHelpOkOnWindow.centre()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -244,6 +278,12 @@ int main(int argc, char** argv) {
     return kUsage;
   }
   const QString command = args.takeFirst();
+  if (command == "layout") {
+    // Needs no display, not even Qt's offscreen one.
+    if (!args.isEmpty()) return kUsage;
+    printLayout();
+    return 0;
+  }
 
   // Grabbing needs the X server; reading files works anywhere.
   const bool fromWindow = command == "play" || args.join(QLatin1Char(' ')).contains(QStringLiteral("window:"));

@@ -1,6 +1,8 @@
 // The robot player's own knowledge of the game: cell places, the takes the rules allow, what a take leaves.
 #include "robot_rules.h"
 
+#include "window/layout.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -17,7 +19,8 @@ int rowOf(int address) {
 }
 
 std::pair<int, int> cellCentre(int address) {
-  return {50 + 63 * columnOf(address) + 31, 30 + 86 * rowOf(address) + 43};
+  const layout::Point centre = layout::cellRect(address).centre();
+  return {centre.x, centre.y};
 }
 
 bool neighbours(int a, int b) {

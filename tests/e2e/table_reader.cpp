@@ -1,10 +1,12 @@
 // Reads the 54 table cells of a screenshot by matching each against the card sheet and its tinted twin.
 #include "table_reader.h"
 
+#include "window/layout.h"
+
 namespace {
 
-constexpr int kWidth = 63;
-constexpr int kHeight = 86;
+constexpr int kWidth = layout::kCell.width;
+constexpr int kHeight = layout::kCell.height;
 
 // The pixels of one cell-sized block, alpha ignored.
 QByteArray block(const QImage& image, int left, int top) {
@@ -18,14 +20,6 @@ QByteArray block(const QImage& image, int left, int top) {
     }
   }
   return bytes;
-}
-
-// Sheet column and row of the picture of a code.
-QPoint sheetCell(int code) {
-  if (code >= 0 && code <= 51) return {code % 13, code / 13};
-  if (code == 52) return {0, 4};
-  if (code == 55) return {1, 4};
-  return {2, 4};
 }
 
 }  // namespace
@@ -43,24 +37,23 @@ QString CellReading::token() const {
 }
 
 QRect TableReader::cellRect(int address) {
-  const int column = address / 5;
-  const int row = column % 2 == 0 ? address % 5 : 4 - address % 5;
-  return {50 + kWidth * column, 30 + kHeight * row, kWidth, kHeight};
+  const layout::Rect r = layout::cellRect(address);
+  return {r.x, r.y, r.width, r.height};
 }
 
 TableReader::TableReader(const QImage& sheet, const QImage& tinted) {
   const QImage sheets[2] = {sheet.convertToFormat(QImage::Format_RGB32),
                             tinted.convertToFormat(QImage::Format_RGB32)};
   for (int look = 0; look < 2; ++look) {
-    if (sheets[look].width() < 13 * kWidth || sheets[look].height() < 5 * kHeight) {
+    if (sheets[look].width() < layout::kSheet.width || sheets[look].height() < layout::kSheet.height) {
       problem_ = QStringLiteral("a card sheet is smaller than 13 x 5 cells");
       return;
     }
     // Every code the table can show: the 52 cards, a joker, the back, the empty cell.
-    for (int code = 0; code <= 55; ++code) {
-      if (code == 53) continue;
-      const QPoint cell = sheetCell(code);
-      const QByteArray key = block(sheets[look], cell.x() * kWidth, cell.y() * kHeight);
+    for (int code = 0; code < cards::kArraySize; ++code) {
+      if (code == cards::kOtherJoker) continue;
+      const layout::Point corner = layout::sheetCorner(code);
+      const QByteArray key = block(sheets[look], corner.x, corner.y);
       CellReading reading;
       reading.kind = CellReading::Card;
       reading.code = code;
@@ -77,8 +70,8 @@ TableReader::TableReader(const QImage& sheet, const QImage& tinted) {
 
 std::vector<CellReading> TableReader::read(const QImage& shot, const std::vector<QRect>& skip) const {
   const QImage image = shot.convertToFormat(QImage::Format_RGB32);
-  std::vector<CellReading> cells(54);
-  for (int address = 0; address < 54; ++address) {
+  std::vector<CellReading> cells(cards::kCells);
+  for (int address = 0; address < cards::kCells; ++address) {
     const QRect rect = cellRect(address);
     bool covered = false;
     for (const QRect& r : skip) covered = covered || r.intersects(rect);

@@ -161,6 +161,11 @@ public:
   }
   static constexpr QSize kClientSize = layout::qt(layout::kClient);
   static constexpr QSize kCellSize = layout::qt(layout::kCell);
+  // The top-left corner of that cell on the sheet.
+  static QPoint expectedSheetCorner(int code) {
+    const QPoint cell = expectedSheetCell(code);
+    return {cell.x() * kCellSize.width(), cell.y() * kCellSize.height()};
+  }
 
 protected:
 
