@@ -371,23 +371,43 @@ TEST_F(WindowClock, UnderTheNoMovesMessageNoTimeUpMessageOpens) {
 }
 
 TEST_F(WindowClock, RealTicksUnderABoxRunForTheMusicOnly) {
+  // Both timers tick every millisecond here, so that waiting for real ticks is short.
+  Timer::testSwitch.intervalMs = 1;
   systemClick(startButton());
+  ASSERT_EQ(form->Timer1.interval(), 1);
+  ASSERT_EQ(form->Timer2.interval(), 1);
   form->elapsed = 500;
-  ticksBlocked.blocking = false;
   media.statusReply = "playing";
-  bool sawLoopChecks = false;
+  int clockTicks = 0, loopTicks = 0;
+  Timer::testSwitch.realTickObserver = [&](const Timer& t) {
+    clockTicks += &t == &form->Timer1;
+    loopTicks += &t == &form->Timer2;
+  };
+  bool sawTicks = false;
+  int loopTicksInBox = 0;
+  std::vector<std::string> inside;
   inBox = [&](const MessageBoxRequest&) {
     media.commands.clear();
-    // Three loop checks span two whole periods of the timers' own ticking, so
-    // the clock's timer has come due meanwhile.
-    sawLoopChecks = QTest::qWaitFor(
-        [&] { return std::count(media.commands.begin(), media.commands.end(), "status bgm mode") >= 3; },
-        10000);
-    ticksBlocked.blocking = true;
+    clockTicks = loopTicks = 0;
+    Timer::testSwitch.holdRealTicks = false;
+    // The window system ticks both timers while the box waits.
+    sawTicks = QTest::qWaitFor([&] { return clockTicks >= 2 && loopTicks >= 2; }, 10000);
+    Timer::testSwitch.holdRealTicks = true;
+    loopTicksInBox = loopTicks;
+    inside = media.commands;
   };
   answers = {msgbox::kNo};
   systemClick(startButton());
-  EXPECT_TRUE(sawLoopChecks);
+  ASSERT_TRUE(sawTicks);
+  // Every loop check ran and sent its query; no clock tick counted.
+  EXPECT_EQ(std::count(inside.begin(), inside.end(), "status bgm mode"), loopTicksInBox);
+  EXPECT_EQ(inside.size(), static_cast<std::size_t>(loopTicksInBox));
   EXPECT_EQ(form->elapsed, 500);
   EXPECT_TRUE(form->Timer1.enabled());
+}
+
+TEST_F(WindowClock, BothTimersTickOnceASecond) {
+  systemClick(startButton());
+  EXPECT_EQ(form->Timer1.interval(), 1000);
+  EXPECT_EQ(form->Timer2.interval(), 1000);
 }

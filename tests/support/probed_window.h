@@ -1,9 +1,6 @@
 // A WindowTest whose window reports every redraw and music command with the record file as it stood then.
 #pragma once
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
 
 #include <array>
 #include <cstdint>
@@ -75,31 +72,11 @@ private:
   std::vector<Sent>& sent_;
 };
 
-// Swallows the timer events of the window's two timers, so that only the ticks
-// a test fires itself ever run, however long the test takes.
-class TimerTicksBlocked : public QObject {
-public:
-  explicit TimerTicksBlocked(std::function<const Form1*()> form) : form_(std::move(form)) {}
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (event->type() != QEvent::Timer || !blocking) return false;
-    const Form1* f = form_();
-    if (!f) return false;
-    return within(receiver, &f->Timer1) || within(receiver, &f->Timer2);
-  }
-  bool blocking = true;
-
-private:
-  static bool within(const QObject* o, const Timer* t) {
-    const char* p = reinterpret_cast<const char*>(o);
-    const char* begin = reinterpret_cast<const char*>(t);
-    return p >= begin && p < begin + sizeof(Timer);
-  }
-  std::function<const Form1*()> form_;
-};
-
 class ProbedWindowTest : public WindowTest {
 protected:
   void SetUp() override {
+    // Only the ticks a test fires itself run, however long the test takes.
+    Timer::testSwitch.holdRealTicks = true;
     WindowTest::SetUp();
     if (HasFatalFailure()) return;
     // The same window again, now probed; the record file the first one made stays.
@@ -117,14 +94,13 @@ protected:
       answers.erase(answers.begin());
       return answer;
     });
-    qApp->installEventFilter(&ticksBlocked);
     form->start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     probe->redraws.clear();
   }
   void TearDown() override {
-    qApp->removeEventFilter(&ticksBlocked);
     WindowTest::TearDown();
+    Timer::testSwitch = {};
   }
 
   // Writes the record file and has the window read it, as at start-up.
@@ -169,8 +145,7 @@ protected:
 
   // Does the window's cell show this card-sheet code, plain (or in the picked look)?
   bool cellShows(int address, int code, bool picked = false) {
-    const QPoint cell = expectedSheetCell(code);
-    const QPoint sheet(cell.x() * kCellSize.width(), cell.y() * kCellSize.height());
+    const QPoint sheet = expectedSheetCorner(code);
     const QImage& from = picked ? form->Picture4->keptImage() : form->Picture1->keptImage();
     return differingPixels(form->keptImage(), cellRect(address).topLeft(), from, sheet, kCellSize) == 0;
   }
@@ -197,5 +172,4 @@ protected:
   ProbedForm* probe = nullptr;
   std::vector<ProbingMultimedia::Sent> sent;  // every music command with the record file then
   std::function<void(const MessageBoxRequest&)> inBox;  // runs inside every box, before its answer
-  TimerTicksBlocked ticksBlocked{[this]() -> const Form1* { return form.get(); }};
 };
