@@ -27,7 +27,10 @@ public:
   virtual ~MatchRecords();
 
   void lood();          // read the record file into the counters, then compose the lines
-  void sabe();          // write the counters as they stand to the record file, then compose the lines
+  // Write the counters as they stand in memory to the record file, then
+  // compose the lines. The bookings below do not use it: they apply their
+  // change to what the file holds, so that no other copy's result is lost.
+  void sabe();
   void kuria();         // book a win
   void nokuria();       // book a loss
   void bookAbandoned(); // a game given up: one more loss, streak to 0, write

@@ -1,6 +1,7 @@
 // The record storage on POSIX calls: links followed, atomic or in-place replacement, a folder lock, no blocking opens.
 #include "platform/files/posix_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
