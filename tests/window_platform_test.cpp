@@ -412,6 +412,17 @@ TEST_F(WindowPlatform, NoMinimiseOrMaximiseAndAFixedSize) {
   EXPECT_EQ(form->maximumSize(), QSize(792, 541));
 }
 
+TEST_F(WindowPlatform, ASizeImposedByTheWindowSystemIsUndone) {
+  // As a window manager that ignores the size hints would: the native window
+  // is resized behind the widget's back.
+  for (const QSize imposed : {QSize(900, 700), QSize(400, 300), QSize(792, 600)}) {
+    form->windowHandle()->resize(imposed);
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), QSize(792, 541)) << imposed.width() << " x " << imposed.height();
+    EXPECT_EQ(form->windowHandle()->size(), QSize(792, 541)) << imposed.width() << " x " << imposed.height();
+  }
+}
+
 TEST_F(WindowPlatform, AfterTheEndNoHandlerRuns) {
   EventLog log;
   log.tap(*form);
