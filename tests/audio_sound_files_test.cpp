@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/sdl_midi_length.h"
+#include "platform/audio/midi_length.h"
 #include "tools/soundgen/effects.h"
 #include "tools/soundgen/score.h"
 #include "tools/soundgen/tunes.h"
@@ -40,20 +40,40 @@ TEST(SoundFilesTest, GameTuneHasMelodyBassAndPercussion) {
   EXPECT_FALSE(t.drums.empty());
 }
 
-// The last notes stop before the end, and the first bar starts right away, so a restart
-// from the top follows a short breath rather than a cut-off.
-TEST(SoundFilesTest, GameTuneEndsInRestAndStartsOnTheFirstBeat) {
-  const Tune t = gameTune();
-  const std::uint32_t bar = ticksPerBar(t);
-  const std::uint32_t end = bar * static_cast<std::uint32_t>(t.bars);
-  std::uint32_t lastRelease = 0, firstNote = end;
-  for (const Part& p : t.parts)
-    for (const ScoreNote& n : readNotes(p.notes, bar)) {
-      lastRelease = std::max(lastRelease, n.tick + static_cast<std::uint32_t>(n.length * p.gate));
-      firstNote = std::min(firstNote, n.tick);
-    }
-  EXPECT_LE(lastRelease, end - kTicksPerQuarter / 2);
-  EXPECT_EQ(firstNote, 0u);
+// Every tune starts on its first beat and ends on its last sounding note: no written rest
+// at either end, so the silence where the loop check starts it again is the check's wait
+// alone, with the last chord ringing into it.
+TEST(SoundFilesTest, TunesStartOnTheFirstBeatAndEndOnTheirLastNote) {
+  for (const Tune& t : allTunes()) {
+    const std::uint32_t bar = ticksPerBar(t);
+    const std::uint32_t end = bar * static_cast<std::uint32_t>(t.bars);
+    std::uint32_t lastRelease = 0, firstNote = end;
+    for (const Part& p : t.parts)
+      for (const ScoreNote& n : readNotes(p.notes, bar)) {
+        const std::uint32_t sounding = soundingTicks(n, p, end);
+        EXPECT_GE(sounding, 1u) << t.file << " " << p.name;
+        EXPECT_LE(n.tick + sounding, end) << t.file << " " << p.name;
+        lastRelease = std::max(lastRelease, n.tick + sounding);
+        firstNote = std::min(firstNote, n.tick);
+      }
+    EXPECT_EQ(lastRelease, end) << t.file;
+    EXPECT_EQ(firstNote, 0u) << t.file;
+  }
+}
+
+// A note's gate shortens it, except the notes that reach the end of the tune.
+TEST(SoundFilesTest, OnlyNotesThatReachTheEndSoundToTheEnd) {
+  const Part part{"p", 0, 0, 100, 64, 0, 0.5, ""};
+  const std::uint32_t end = 8 * kTicksPerQuarter;
+  const struct { ScoreNote note; std::uint32_t sounding; } cases[] = {
+      {{0, kTicksPerQuarter, 60, 80}, kTicksPerQuarter / 2},
+      {{end - 2 * kTicksPerQuarter, kTicksPerQuarter, 60, 80}, kTicksPerQuarter / 2},
+      {{end - kTicksPerQuarter, kTicksPerQuarter, 60, 80}, kTicksPerQuarter},
+      {{end - 4 * kTicksPerQuarter, 4 * kTicksPerQuarter, 60, 80}, 4 * kTicksPerQuarter},
+      {{0, 1, 60, 80}, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(soundingTicks(c.note, part, end), c.sounding) << c.note.tick << "+" << c.note.length;
 }
 
 TEST(SoundFilesTest, NotationRefusesBarsOfTheWrongLength) {

@@ -182,6 +182,14 @@ inline std::uint32_t ticksPerBar(const Tune& tune) {
   return static_cast<std::uint32_t>(tune.beatsPerBar * kTicksPerQuarter);
 }
 
+// How long a written note sounds: its gate's share of the written duration, except that a
+// note written up to the end of the tune sounds right to the end, so that a tune ends on
+// its last chord rather than on a sliver of silence.
+inline std::uint32_t soundingTicks(const ScoreNote& note, const Part& part, std::uint32_t tuneEnd) {
+  if (note.tick + note.length >= tuneEnd) return tuneEnd - note.tick;
+  return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(note.length * part.gate));
+}
+
 // The tune as a format 1 MIDI file: a conductor track, one track per part, one for the drums.
 // Every track ends exactly at the end of the last bar.
 inline std::vector<std::uint8_t> buildTune(const Tune& tune) {
@@ -206,10 +214,7 @@ inline std::vector<std::uint8_t> buildTune(const Tune& tune) {
     track.controller(0, part.channel, 7, part.volume);
     track.controller(0, part.channel, 10, part.pan);
     track.controller(0, part.channel, 91, part.reverb);
-    for (const ScoreNote& n : notes) {
-      const auto sounding = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(n.length * part.gate));
-      track.note(n.tick, sounding, part.channel, n.key, n.velocity);
-    }
+    for (const ScoreNote& n : notes) track.note(n.tick, soundingTicks(n, part, end), part.channel, n.key, n.velocity);
     track.endAt(end);
     tracks.push_back(track);
   }
