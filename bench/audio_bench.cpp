@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl_midi_length.h"
-#include "platform/sdl_multimedia.h"
+#include "platform/audio/midi_length.h"
+#include "platform/audio/sdl_multimedia.h"
 #include "sound/sound.h"
 
 namespace {
@@ -152,7 +152,7 @@ int figures() {
   mm.warmUp();
   std::printf("  %-44s %7.3f ms\n", "warmUp() call:", msSince(t));
   mm.waitUntilWarm(std::chrono::seconds(10));
-  std::printf("  %-44s %7.2f ms (on the audio thread)\n", "audio output opened after:", mm.audioTimings().deviceOpenMs);
+  std::printf("  %-44s %7.2f ms (on the audio thread, soundfont included)\n", "audio output ready after:", msSince(t));
   if (mm.audioState() != SdlMultimedia::AudioState::Ready) {
     std::printf("no audio output; nothing more to measure\n");
     return 1;
@@ -176,7 +176,7 @@ int figures() {
   }
 
   std::printf("\nMusic: open + play (as switching the music does)\n");
-  Stats openCall, loadMs, startMs;
+  Stats openCall, startMs;
   for (int i = 0; i < 4; ++i) {
     const std::string tune = kFolder + (i % 2 == 0 ? "yatta.mid" : "dameda.mid");
     mm.mciSendString("stop bgm", nullptr, 0);
@@ -189,12 +189,9 @@ int figures() {
     const double callMs = msSince(start);
     double ms = -1;
     probe.waitFirstLoud(start, ms);
-    const double load = mm.audioTimings().lastMusicLoadMs;
-    std::printf("  open %d: %.3f ms on the calling thread; tune load %.1f ms on the audio thread; first notes after %.1f ms\n",
-                i + 1, callMs, load, ms);
+    std::printf("  open %d: %.3f ms on the calling thread; first notes after %.1f ms\n", i + 1, callMs, ms);
     if (i > 0) {
       openCall.add(callMs);
-      loadMs.add(load);
       startMs.add(ms);
     }
   }
@@ -247,7 +244,6 @@ int figures() {
 
   std::printf("\nSummary over later opens\n");
   openCall.print("open + play, calling thread:");
-  loadMs.print("tune load, audio thread:");
   startMs.print("open + play to first notes:");
   return 0;
 }

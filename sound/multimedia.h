@@ -8,6 +8,11 @@ class Multimedia {
 public:
   virtual ~Multimedia() = default;
 
+  // Readies the services without waiting for them (an audio output can take a moment to
+  // open); the window calls it once its first frame is on the screen. Services that need
+  // no readying do nothing.
+  virtual void warmUp() {}
+
   static constexpr std::uint32_t kSndSync = 0;   // return when the sound has ended
   static constexpr std::uint32_t kSndAsync = 1;  // return at once
 

@@ -1,7 +1,7 @@
 // Wave playback on the mixer: asynchronous and synchronous calls, the default sound, cutting off.
 #include <gtest/gtest.h>
 
-#include "platform/sdl_multimedia.h"
+#include "platform/audio/sdl_multimedia.h"
 #include "support/audio_fixtures.h"
 
 namespace {
@@ -56,8 +56,8 @@ TEST_F(EffectsTest, NewEffectCutsOffTheOneStillPlaying) {
   mm.sndPlaySound(longTone, Multimedia::kSndAsync);
   ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > before; }));
   mm.sndPlaySound(shortTone, Multimedia::kSndSync);
-  // Silence follows the short effect long before the long one would have ended.
-  EXPECT_TRUE(waitFor([&] { return meter.quietFrames() > kRate / 10; }, std::chrono::seconds(2)));
+  // Nothing sounds after the short effect, long before the long one would have ended.
+  EXPECT_TRUE(waitFor([&] { return mm.outputHeld(); }));
   EXPECT_LT(meter.loudFrames() - before, 2 * kRate);
 }
 

@@ -1,8 +1,8 @@
 // The stand-in's life: commands before warm-up, no audio device, a busy device, no soundfont, shutting down.
 #include <gtest/gtest.h>
 
-#include "platform/sdl_mci_errors.h"
-#include "platform/sdl_multimedia.h"
+#include "platform/audio/mci_errors.h"
+#include "platform/audio/sdl_multimedia.h"
 #include "sound/sound.h"
 #include "support/audio_fixtures.h"
 

@@ -1,7 +1,7 @@
 // Reading music command texts: the six commands we understand, and everything we refuse.
 #include <gtest/gtest.h>
 
-#include "platform/sdl_mci_command.h"
+#include "platform/audio/mci_command.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sdl_midi_length.h"
+#include "platform/audio/midi_length.h"
 #include "support/audio_fixtures.h"
 #include "tools/soundgen/smf_writer.h"
 

@@ -4,11 +4,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
-#include "platform/sdl_mci_errors.h"
-#include "platform/sdl_multimedia.h"
+#include "platform/audio/mci_errors.h"
+#include "platform/audio/sdl_multimedia.h"
+#include "platform/audio/tune_synth.h"
 #include "support/audio_fixtures.h"
 
 namespace {
@@ -108,7 +111,7 @@ TEST_F(MusicTest, StopSilencesAndCloseReleasesTheAlias) {
   ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > 0; }));
   EXPECT_EQ(send("stop bgm"), mci::kOk);
   EXPECT_EQ(status(mm), "stopped");
-  EXPECT_TRUE(waitFor([&] { return meter.quietFrames() > kRate / 2; }));
+  EXPECT_TRUE(waitFor([&] { return mm.outputHeld(); }));  // nothing sounds any more
   EXPECT_EQ(send("close bgm"), mci::kOk);
   std::int32_t code;
   status(mm, &code);
@@ -116,14 +119,16 @@ TEST_F(MusicTest, StopSilencesAndCloseReleasesTheAlias) {
   EXPECT_EQ(send(openCommand(writeShortTune(folder))), mci::kOk);  // free again
 }
 
+// The stop is seen in the output being held (nothing sounds), not in seconds of waiting;
+// the notes come every tenth of a second.
 TEST_F(MusicTest, PlayAfterStopSoundsAgainAndEnds) {
   SKIP_WITHOUT_SOUNDFONT();
-  writeBytes(folder.file("notes.mid"), tuneBytes({0, 480, 960, 1440}, 1920));  // a note every 0.5 s
+  writeBytes(folder.file("notes.mid"), tuneBytes({0, 96, 192, 288}, 480));
   ASSERT_EQ(send(openCommand(folder.file("notes.mid"))), mci::kOk);
   ASSERT_EQ(send("play bgm"), mci::kOk);
   ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > 0; }));
   ASSERT_EQ(send("stop bgm"), mci::kOk);
-  ASSERT_TRUE(waitFor([&] { return meter.quietFrames() > kRate; }));  // a second of silence
+  ASSERT_TRUE(waitFor([&] { return mm.outputHeld(); }));  // silenced, standing still
   const std::uint64_t heard = meter.loudFrames();
   ASSERT_EQ(send("play bgm"), mci::kOk);
   EXPECT_EQ(status(mm), "playing");
@@ -210,55 +215,55 @@ std::vector<std::uint8_t> chorusTuneBytes() {
   return soundgen::smfFile({track}, 480);
 }
 
-class AudioSynthTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    mm.warmUp();
-    ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
-    ASSERT_EQ(mm.audioState(), SdlMultimedia::AudioState::Ready);
-    if (!warnings.all().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
-  }
-  std::int32_t send(const std::string& command) { return mm.mciSendString(command, nullptr, 0); }
-  // Opens and plays the file, waits until its load is done and it is heard, then closes it.
-  SdlAudioWorker::Timings playThrough(const std::string& file) {
-    const int loadsBefore = mm.audioTimings().musicLoads;
-    const std::uint64_t heard = meter.loudFrames();
-    EXPECT_EQ(send("open \"" + file + "\" alias bgm"), mci::kOk);
-    EXPECT_EQ(send("play bgm"), mci::kOk);
-    EXPECT_TRUE(waitFor([&] { return mm.audioTimings().musicLoads > loadsBefore; }));
-    EXPECT_TRUE(waitFor([&] { return meter.loudFrames() > heard; }));
-    EXPECT_EQ(send("close bgm"), mci::kOk);
-    return mm.audioTimings();
-  }
+std::string soundfontPath() {
+  if (const char* env = std::getenv("SDL_SOUNDFONTS"); env && *env) return env;
+  return "/usr/share/sounds/sf2/TimGM6mb.sf2";
+}
+
+// The soundfont is read while the output warms up, and never again: with the file gone
+// after the warm-up, tunes still play.
+TEST(AudioSoundfontTest, IsReadDuringTheWarmUpOnly) {
+  if (!std::ifstream(soundfontPath())) GTEST_SKIP() << "no General MIDI soundfont installed";
   ScratchFolder folder;
+  std::filesystem::copy_file(soundfontPath(), folder.file("copy.sf2"));
+  ScopedEnv fonts("SDL_SOUNDFONTS", folder.file("copy.sf2").c_str());
   OutputMeter meter;
   Warnings warnings;
   SdlMultimedia mm{{meter.tap(), warnings.sink()}};
-};
-
-// One synthesiser serves every tune: the soundfont is read by the first MIDI tune only.
-TEST_F(AudioSynthTest, TheSoundfontIsReadOnceForAllTunes) {
-  EXPECT_EQ(mm.audioTimings().soundfontLoads, 0);  // not before music is wanted
-  const std::string first = writeShortTune(folder, "first.mid");
-  const std::string second = writeShortTune(folder, "second.mid");
-  EXPECT_EQ(playThrough(first).soundfontLoads, 1);
-  EXPECT_EQ(playThrough(second).soundfontLoads, 1);
-  const auto timings = playThrough(first);
-  EXPECT_EQ(timings.soundfontLoads, 1);
-  EXPECT_EQ(timings.musicLoads, 3);
+  mm.warmUp();
+  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  ASSERT_TRUE(warnings.all().empty()) << warnings.all()[0];
+  std::filesystem::remove(folder.file("copy.sf2"));
+  for (const char* name : {"first.mid", "second.mid"}) {
+    const std::uint64_t heard = meter.loudFrames();
+    ASSERT_EQ(mm.mciSendString("open \"" + writeShortTune(folder, name) + "\" alias bgm", nullptr, 0), mci::kOk);
+    ASSERT_EQ(mm.mciSendString("play bgm", nullptr, 0), mci::kOk);
+    EXPECT_TRUE(waitFor([&] { return meter.loudFrames() > heard; })) << name;
+    EXPECT_TRUE(waitFor([&] { return status(mm) == "stopped"; })) << name;
+    EXPECT_EQ(mm.mciSendString("close bgm", nullptr, 0), mci::kOk);
+  }
 }
 
 // The chorus runs for a tune that sends to it, and not for one that never does.
-TEST_F(AudioSynthTest, ChorusRunsOnlyForTunesThatReachIt) {
-  writeBytes(folder.file("chorus.mid"), chorusTuneBytes());
-  EXPECT_TRUE(playThrough(folder.file("chorus.mid")).lastTuneChorus);
+TEST(AudioSynthTest, ChorusRunsOnlyForTunesThatReachIt) {
+  if (!std::ifstream(soundfontPath())) GTEST_SKIP() << "no General MIDI soundfont installed";
+  std::string why;
+  const auto synth = TuneSynth::create(soundfontPath(), {}, &why);
+  ASSERT_NE(synth, nullptr) << why;
+  ASSERT_TRUE(synth->load(chorusTuneBytes()));
+  EXPECT_TRUE(synth->chorusOn());
   // Our game tune's instruments in Debian's TimGM6mb send nothing to the chorus; the
   // strings of the no-moves phrase do.
   const char* env = std::getenv("SDL_SOUNDFONTS");
   if ((env && *env) || !std::ifstream("/usr/share/sounds/sf2/TimGM6mb.sf2"))
     GTEST_SKIP() << "another soundfont than TimGM6mb";
-  EXPECT_FALSE(playThrough(std::string(RIMBELO_BINARY_DIR) + "/rimbelo.mid").lastTuneChorus);
-  EXPECT_TRUE(playThrough(std::string(RIMBELO_BINARY_DIR) + "/dameda.mid").lastTuneChorus);
+  const struct { const char* file; bool chorus; } cases[] = {{"rimbelo.mid", false}, {"dameda.mid", true}};
+  for (const auto& c : cases) {
+    std::ifstream in(std::string(RIMBELO_BINARY_DIR) + "/" + c.file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(synth->load(bytes)) << c.file;
+    EXPECT_EQ(synth->chorusOn(), c.chorus) << c.file;
+  }
 }
 
 }  // namespace

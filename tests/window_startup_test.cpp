@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl_multimedia.h"
+#include "platform/audio/sdl_multimedia.h"
 #include "records/record_format.h"
 #include "support/file_bytes.h"
 #include "support/window_fixture.h"
@@ -159,10 +159,10 @@ TEST_F(WindowStartup, AWindowStartedByHandIsCentredOnceShown) {
 }
 
 TEST_F(WindowStartup, TheWindowsOwnAudioOpensOnceTheFirstFrameIsShown) {
-  Form1 own;  // with its own audio on SDL2_mixer (the dummy driver here)
+  auto media = std::make_unique<SdlMultimedia>();  // the program's own audio (the dummy driver here)
+  SdlMultimedia* audio = media.get();
+  Form1 own(std::move(media));
   own.onEnded = [] {};
-  auto* audio = dynamic_cast<SdlMultimedia*>(&own.multimedia());
-  ASSERT_NE(audio, nullptr);
   EXPECT_EQ(audio->audioState(), SdlMultimedia::AudioState::Cold);
   own.start();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));

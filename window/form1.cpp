@@ -7,7 +7,6 @@
 #include "platform/files/posix_files.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
-#include "platform/sdl_multimedia.h"
 #include "platform/surface.h"
 #include "window/art/art.h"
 #include "window/art/baked/baked_art.h"
@@ -30,16 +29,12 @@ PictureBox* onWindow(QWidget* parent, layout::Rect outer, bool border, QColor ba
   return offScreen(parent, outer.topLeft(), {outer.width - 2 * b, outer.height - 2 * b}, border, back, fore);
 }
 
-std::unique_ptr<Multimedia> ownMultimediaUnlessGiven(std::unique_ptr<Multimedia> given) {
-  if (given) return given;
-  return std::make_unique<SdlMultimedia>();
-}
 }  // namespace
 
 Form1::Form1(std::unique_ptr<Multimedia> multimedia)
     : KeptWindow(layout::kClient.width, layout::kClient.height, QStringLiteral("rimbelo")),
       MatchRecords(static_cast<GameFields&>(*this), std::make_unique<PosixFiles>()),
-      multimedia_(ownMultimediaUnlessGiven(std::move(multimedia))),
+      multimedia_(std::move(multimedia)),
       Timer1(1000, /*runsDuringModalBoxes=*/false),
       Timer2(1000, /*runsDuringModalBoxes=*/true),
       sound(*multimedia_) {
@@ -140,9 +135,9 @@ void Form1::showButtons() {
 }
 
 void Form1::prepareAudio() {
-  // Opening the audio device and the synthesiser is slow; it waits until the
-  // first frame is on the screen. Services given from outside are ready as they are.
-  if (auto* own = dynamic_cast<SdlMultimedia*>(multimedia_.get())) own->warmUp();
+  // Opening the audio output and reading the soundfont is slow; it waits until
+  // the first frame is on the screen, and goes on without the window waiting.
+  multimedia_->warmUp();
 }
 
 void Form1::endAtOnce() {

@@ -21,9 +21,9 @@ class Form1 : public KeptWindow, public Game, public MatchRecords {
   std::unique_ptr<Multimedia> multimedia_;
 
 public:
-  // The multimedia services may be given (tests pass a recording fake); by
-  // default the window makes its own on SDL2_mixer.
-  explicit Form1(std::unique_ptr<Multimedia> multimedia = nullptr);
+  // The multimedia services are given: the program's own on SDL2_mixer (main), a
+  // recording fake in tests. The window warms them up after its first frame.
+  explicit Form1(std::unique_ptr<Multimedia> multimedia);
   ~Form1() override;
 
   // Runs the start-up steps and shows the window.

@@ -1,5 +1,5 @@
 // The short sound played in place of a wave file that is missing or cannot be read.
-#include "platform/sdl_default_sound.h"
+#include "platform/audio/default_sound.h"
 
 #include <cmath>
 

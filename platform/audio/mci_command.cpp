@@ -1,5 +1,5 @@
 // Reading a music command text ("open \"F\" alias bgm", "play bgm from 0", ...) into its parts.
-#include "platform/sdl_mci_command.h"
+#include "platform/audio/mci_command.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +14,11 @@ std::string lower(std::string s) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// An alias names something: a quoted alias that is empty or all blanks does not.
+bool namesSomething(const std::string& alias) {
+  return std::any_of(alias.begin(), alias.end(), [](char c) { return !isBlank(c); });
+}
 
 // Splits on blanks; a double-quoted stretch is one word without its quotes.
 std::optional<std::vector<std::string>> words(std::string_view text) {
@@ -46,13 +51,13 @@ std::optional<MciCommand> parseMciCommand(std::string_view text) {
   const std::string verb = lower((*w)[0]);
   const std::size_t n = w->size();
   MciCommand c{};
-  if (verb == "open" && n == 4 && lower((*w)[2]) == "alias" && !(*w)[1].empty()) {
+  if (verb == "open" && n == 4 && lower((*w)[2]) == "alias" && !(*w)[1].empty() && namesSomething((*w)[3])) {
     c.verb = MciCommand::Verb::Open;
     c.file = (*w)[1];
     c.alias = lower((*w)[3]);
     return c;
   }
-  if (n < 2) return std::nullopt;
+  if (n < 2 || !namesSomething((*w)[1])) return std::nullopt;
   c.alias = lower((*w)[1]);
   if (verb == "play" && n == 2) {
     c.verb = MciCommand::Verb::Play;

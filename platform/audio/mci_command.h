@@ -15,5 +15,5 @@ struct MciCommand {
 
 // Understands exactly: open "F" alias A (or open F alias A), play A, play A from 0,
 // stop A, close A, status A mode. Keywords and aliases in any case, blanks in any number.
-// Anything else gives nothing.
+// Anything else gives nothing, an alias that is empty or all blanks ("") included.
 std::optional<MciCommand> parseMciCommand(std::string_view text);

@@ -12,6 +12,7 @@ constexpr std::int32_t kUnknownAlias = 264;         // the alias names nothing t
 constexpr std::int32_t kNoSoundfont = 266;          // MIDI needs a General MIDI soundfont
 constexpr std::int32_t kReplyTooSmall = 268;        // the reply does not fit the buffer
 constexpr std::int32_t kFileNotFound = 275;         // no such file
+constexpr std::int32_t kFileTooLarge = 277;         // far larger than any tune (over 4 MiB)
 constexpr std::int32_t kNoPlayerForType = 281;      // no player for the file's extension
 constexpr std::int32_t kAliasInUse = 289;           // the alias is already open
 constexpr std::int32_t kOneTuneAtATime = 290;       // another alias already holds the one tune

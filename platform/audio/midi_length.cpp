@@ -1,6 +1,6 @@
 // Playing time of a Standard MIDI File (its tempo map applied up to the end of its last
 // track), and the instruments it selects.
-#include "platform/sdl_midi_length.h"
+#include "platform/audio/midi_length.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,5 +1,5 @@
 // Wave playback and the music command strings, on SDL2_mixer through one audio thread.
-#include "platform/sdl_multimedia.h"
+#include "platform/audio/sdl_multimedia.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,9 +9,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/sdl_mci_command.h"
-#include "platform/sdl_mci_errors.h"
-#include "platform/sdl_midi_length.h"
+#include "platform/audio/mci_command.h"
+#include "platform/audio/mci_errors.h"
 
 namespace {
 
@@ -24,11 +23,14 @@ std::string lowerExtension(const std::string& file) {
   return ext;
 }
 
-bool looksLikeWave(const std::string& path) {
+// The first bytes of the file name its kind: a MIDI file's header chunk, or a RIFF WAVE.
+// Only these few bytes are read here; the whole file is read once, on the audio thread.
+bool startsLike(const std::string& path, bool midi) {
   char head[12] = {};
   std::ifstream in(path, std::ios::binary);
-  return in.read(head, sizeof head) && std::memcmp(head, "RIFF", 4) == 0 &&
-         std::memcmp(head + 8, "WAVE", 4) == 0;
+  if (!in.read(head, sizeof head)) return false;
+  if (midi) return std::memcmp(head, "MThd", 4) == 0;
+  return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
 }
 
 // Long enough for any effect; a synchronous call never waits longer than this.
@@ -136,17 +138,13 @@ std::int32_t SdlMultimedia::open(const std::string& file, const std::string& ali
   if (error || !std::filesystem::is_regular_file(path, error)) return mci::kFileNotFound;
   if (midi && worker_.state() == SdlAudioWorker::State::Ready && !worker_.midiAvailable())
     return mci::kNoSoundfont;
-  double length = 1e12;  // a wave tune's end is reported by the mixer
-  if (midi) {
-    const auto seconds = midiFileLengthSeconds(path.string());
-    if (!seconds) return mci::kUnplayableFile;
-    length = *seconds;
-  } else if (!looksLikeWave(path.string())) {
-    return mci::kUnplayableFile;
-  }
-  tune_ = Tune{alias, path.string(), length, midi, ++lastOpenId_};
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return mci::kFileNotFound;
+  if (size > SdlAudioWorker::kLargestTune) return mci::kFileTooLarge;
+  if (!startsLike(path.string(), midi)) return mci::kUnplayableFile;
+  tune_ = Tune{alias, path.string(), ++lastOpenId_};
   playing_ = started_ = atEnd_ = false;
-  worker_.loadMusic(tune_->path, tune_->openId, length, midi);
+  worker_.loadMusic(tune_->path, tune_->openId, midi);
   return mci::kOk;
 }
 
@@ -154,8 +152,7 @@ std::int32_t SdlMultimedia::open(const std::string& file, const std::string& ali
 // even while the synthesiser is still letting its voices ring out.
 void SdlMultimedia::noticeEnd() {
   if (!playing_ || !tune_) return;
-  const auto position = worker_.musicPosition(run_);
-  if ((position && *position >= tune_->lengthSeconds) || worker_.musicFinished(run_)) {
+  if (worker_.musicEnded(run_)) {
     playing_ = false;
     atEnd_ = true;
   }

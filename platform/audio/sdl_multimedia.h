@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl_audio_worker.h"
+#include "platform/audio/sdl_audio_worker.h"
 #include "sound/multimedia.h"
 
 class SdlMultimedia : public Multimedia {
@@ -26,14 +26,15 @@ public:
   // once warmUp() has opened the output.
   SdlMultimedia();
   explicit SdlMultimedia(Options options);
-  ~SdlMultimedia() override;  // stops everything and shuts SDL audio down
+  ~SdlMultimedia() override;  // carries out what was sent, then shuts SDL audio down
 
-  // Opens the audio output on the audio thread and returns at once; music commands sent
-  // before or during it are carried out when it is done. Call it after the first paint.
-  void warmUp();
+  // Opens the audio output and reads the soundfont on the audio thread, and returns at
+  // once; music commands sent before or during it are carried out when it is done.
+  void warmUp() override;
   AudioState audioState() const;
   bool waitUntilWarm(std::chrono::milliseconds timeout) const;  // Ready or Silent
-  SdlAudioWorker::Timings audioTimings() const { return worker_.timings(); }
+  // Nothing sounds and the output is held still.
+  bool outputHeld() const { return worker_.outputHeld(); }
 
   bool sndPlaySound(const std::string& path, std::uint32_t flags) override;
   std::int32_t mciSendString(const std::string& command, char* reply,
@@ -43,8 +44,6 @@ private:
   struct Tune {
     std::string alias;
     std::string path;
-    double lengthSeconds;
-    bool midi;
     std::uint64_t openId;
   };
 

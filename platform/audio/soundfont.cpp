@@ -1,5 +1,5 @@
 // Where the General MIDI soundfont for FluidSynth is found.
-#include "platform/sdl_soundfont.h"
+#include "platform/audio/soundfont.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +17,7 @@ std::optional<std::string> findSoundfont() {
     while (start <= list.size()) {
       const std::size_t end = list.find_first_of(":;", start);
       const std::string entry = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      if (readable(entry)) return list;
+      if (readable(entry)) return entry;
       if (end == std::string::npos) break;
       start = end + 1;
     }

@@ -1,8 +1,9 @@
-// Our MIDI tunes on FluidSynth, driven directly rather than through SDL2_mixer's MIDI player.
-//
-// One synthesiser for the program's life, the soundfont loaded once, only the instruments a
-// tune uses kept in memory, and no effect unit running that the tune does not send to.
+// Our MIDI tunes on FluidSynth, driven directly: one synthesiser for the program's life, the
+// soundfont read once, only the instruments a tune uses kept in memory, and no effect unit
+// running that the tune does not send to.
 #pragma once
+
+#include <fluidsynth.h>
 
 #include <atomic>
 #include <cstdint>
@@ -10,23 +11,24 @@
 #include <string>
 #include <vector>
 
-class SdlFluidSynth {
+class TuneSynth {
 public:
-  // The synthesiser's sample rate and gain, matching what SDL2_mixer's own MIDI player used
-  // at full music volume (gain 1.2), so our tunes sound exactly as they did through it.
+  // The synthesiser's sample rate and gain; 1.2 is the gain SDL2_mixer's own MIDI player
+  // used at full music volume, which our tunes were balanced against.
   struct Settings {
     int sampleRate = 44100;
     double gain = 1.2;
     int polyphony = 96;  // our busiest tune (the no-moves phrase) sounds up to 54 voices at once
   };
 
-  // Finds FluidSynth (the library SDL2_mixer plays MIDI with), makes the synthesiser and
-  // loads the soundfont. Nothing, with the reason in *why, when any step fails.
-  static std::unique_ptr<SdlFluidSynth> create(const std::string& soundfont, const Settings& settings,
-                                               std::string* why);
-  ~SdlFluidSynth();
-  SdlFluidSynth(const SdlFluidSynth&) = delete;
-  SdlFluidSynth& operator=(const SdlFluidSynth&) = delete;
+  // Makes the synthesiser and reads the soundfont. Nothing, with the reason in *why (one
+  // line, FluidSynth's own complaint included), when either fails. FluidSynth's log goes
+  // into that reason while this runs, and nowhere otherwise: it never reaches the terminal.
+  static std::unique_ptr<TuneSynth> create(const std::string& soundfont, const Settings& settings,
+                                           std::string* why);
+  ~TuneSynth();
+  TuneSynth(const TuneSynth&) = delete;
+  TuneSynth& operator=(const TuneSynth&) = delete;
 
   // Everything below but render() and its observations runs on one thread, and never while
   // render() may run (the caller unhooks it from the mixer first).
@@ -43,21 +45,21 @@ public:
   // On SDL's audio thread: writes that many stereo frames of signed 16-bit samples.
   void render(std::int16_t* out, int frames);
   bool finished() const { return finished_.load(); }  // the player has passed its last event
+  bool quiet() const { return quiet_.load(); }        // finished, and the last voice has died away
 
 private:
-  struct Api;
-  SdlFluidSynth() = default;
+  TuneSynth() = default;
   bool makePlayer();
   void pinInstruments();
 
-  std::unique_ptr<Api> api_;
-  void* settings_ = nullptr;
-  void* synth_ = nullptr;
-  void* player_ = nullptr;
+  fluid_settings_t* settings_ = nullptr;
+  fluid_synth_t* synth_ = nullptr;
+  fluid_player_t* player_ = nullptr;
   int soundfontId_ = -1;
   std::vector<std::uint8_t> midi_;
   bool chorus_ = false;
   std::atomic<bool> finished_{false};
+  std::atomic<bool> quiet_{false};
   std::uint64_t quietFrames_ = 0;  // render thread: frames since the player ended and all voices died
   int sampleRate_ = 44100;
 };

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl_multimedia.h"
+#include "platform/audio/sdl_multimedia.h"
 #include "tools/soundgen/smf_writer.h"
 #include "tools/soundgen/wave_writer.h"
 
