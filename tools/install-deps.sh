@@ -3,7 +3,7 @@
 # Usage: tools/install-deps.sh [run|test]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libsdl2-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libsdl2-dev libfluidsynth-dev
           timgm6mb-soundfont fonts-ipafont-gothic fonts-dejavu-core qt6-translations-l10n)
 if [ "${1:-run}" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils python3
