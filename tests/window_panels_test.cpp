@@ -224,28 +224,3 @@ TEST_F(WindowPanels, GameOverOkStopsTheMusicAndRunsTheStartUpSteps) {
   EXPECT_EQ(musicCommands().back(), "play bgm");
   EXPECT_TRUE(form->Timer2.enabled());
 }
-
-class WindowPanelButtonsIgnored : public WindowPanels, public ::testing::WithParamInterface<int> {};
-
-TEST_P(WindowPanelButtonsIgnored, HelpAndRecordDoNothingWhileAPanelIsShowing) {
-  // 2: record panel from play; 3: help panel from play; 4: game over.
-  dealFixed(rankOrderDeal());
-  if (GetParam() == 2) systemClick(recordButton());
-  if (GetParam() == 3) systemClick(helpButton());
-  if (GetParam() == 4) winTheGame();
-  ASSERT_EQ(form->gamestate, GetParam());
-  const int saved = form->savedstate;
-  const bool helpShown = form->Picture14->isVisible(), recordShown = form->Picture13->isVisible();
-  const std::array<std::int16_t, cards::kCells> board = boardNow();
-  probe->redraws.clear();
-  form->Picture6_Click();
-  form->Picture7_Click();
-  EXPECT_EQ(form->gamestate, GetParam());
-  EXPECT_EQ(form->savedstate, saved);
-  EXPECT_EQ(form->Picture14->isVisible(), helpShown);
-  EXPECT_EQ(form->Picture13->isVisible(), recordShown);
-  EXPECT_EQ(boardNow(), board);
-  EXPECT_TRUE(probe->redraws.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(States, WindowPanelButtonsIgnored, ::testing::Values(2, 3, 4));

@@ -162,7 +162,7 @@ TEST_P(WindowStartDuringPlay, YesBooksALossFirstThenDealsWithoutTouchingTheMusic
   ASSERT_EQ(probe->redraws.size(), 2u);
   EXPECT_EQ(probe->redraws[0].recordFile, recordLine(3, 2, 2, 1, 250));
   EXPECT_EQ(probe->redraws[1].recordFile, booked);
-  EXPECT_NE(probe->redraws[1].board, before);
+  EXPECT_NE(probe->redraws[1].table(), before);
 
   EXPECT_EQ(form->gamestate, state::kPlaying);
   EXPECT_EQ(form->savedstate, state::kIdle);
@@ -241,31 +241,62 @@ TEST_F(WindowStates, CoveringOneCardLeftTouchesOnlyCellZero) {
   expectUncovered(before);
 }
 
-class WindowStartIgnored : public WindowStates, public ::testing::WithParamInterface<int> {};
+// START, HELP and RECORD by their handlers while a panel shows or the game is over.
+enum class Pressed { Start, Help, Record };
 
-TEST_P(WindowStartIgnored, StartWithAPanelShowingOrAfterTheGameChangesNothing) {
-  // 2: record panel from play; 3: help panel from play; 4: game over.
+struct IgnoredCase {
+  int state;  // state::kRecordPanel or kHelpPanel opened from play, or kGameOver
+  Pressed button;
+};
+
+void PrintTo(const IgnoredCase& c, std::ostream* os) {
+  const char* names[] = {"START", "HELP", "RECORD"};
+  *os << "state " << c.state << ' ' << names[static_cast<int>(c.button)];
+}
+
+class WindowButtonsIgnored : public WindowStates, public ::testing::WithParamInterface<IgnoredCase> {};
+
+TEST_P(WindowButtonsIgnored, WithAPanelShowingOrAfterTheGameNothingChanges) {
+  const IgnoredCase c = GetParam();
   dealFixed(rankOrderDeal());
-  if (GetParam() == 2) systemClick(recordButton());
-  if (GetParam() == 3) systemClick(helpButton());
-  if (GetParam() == 4) winTheGame();
-  ASSERT_EQ(form->gamestate, GetParam());
+  if (c.state == state::kRecordPanel) systemClick(recordButton());
+  if (c.state == state::kHelpPanel) systemClick(helpButton());
+  if (c.state == state::kGameOver) winTheGame();
+  ASSERT_EQ(form->gamestate, c.state);
   const int saved = form->savedstate;
+  const bool helpShown = form->Picture14->isVisible(), recordShown = form->Picture13->isVisible();
   const std::array<std::int16_t, cards::kCells> board = boardNow();
   const std::size_t commands = media.commands.size();
   const bool t1 = form->Timer1.enabled(), t2 = form->Timer2.enabled();
+  probe->redraws.clear();
   answers = {msgbox::kYes};
-  form->Picture5_Click();
-  EXPECT_EQ(form->gamestate, GetParam());
+
+  switch (c.button) {
+    case Pressed::Start: form->Picture5_Click(); break;
+    case Pressed::Help: form->Picture6_Click(); break;
+    case Pressed::Record: form->Picture7_Click(); break;
+  }
+
+  EXPECT_EQ(form->gamestate, c.state);
   EXPECT_EQ(form->savedstate, saved);
+  EXPECT_EQ(form->Picture14->isVisible(), helpShown);
+  EXPECT_EQ(form->Picture13->isVisible(), recordShown);
   EXPECT_EQ(boardNow(), board);
+  EXPECT_TRUE(probe->redraws.empty());
   EXPECT_EQ(media.commands.size(), commands);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(form->Timer1.enabled(), t1);
   EXPECT_EQ(form->Timer2.enabled(), t2);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, WindowStartIgnored, ::testing::Values(2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(
+    States, WindowButtonsIgnored,
+    ::testing::Values(IgnoredCase{state::kRecordPanel, Pressed::Start}, IgnoredCase{state::kHelpPanel, Pressed::Start},
+                      IgnoredCase{state::kGameOver, Pressed::Start}, IgnoredCase{state::kRecordPanel, Pressed::Help},
+                      IgnoredCase{state::kHelpPanel, Pressed::Help}, IgnoredCase{state::kGameOver, Pressed::Help},
+                      IgnoredCase{state::kRecordPanel, Pressed::Record},
+                      IgnoredCase{state::kHelpPanel, Pressed::Record},
+                      IgnoredCase{state::kGameOver, Pressed::Record}));
 
 // ---- END and the close request with a game in progress ----
 

@@ -1,5 +1,4 @@
 // Button faces: the pressed look while a mouse button is held on START, HELP, RECORD or END.
-#include "platform/surface.h"
 #include "window/form1.h"
 
 namespace {

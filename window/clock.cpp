@@ -1,9 +1,6 @@
 // The elapsed-time clock (Timer1) and the music loop check (Timer2).
 #include <QFont>
 
-#include "platform/fonts.h"
-#include "platform/message_box.h"
-#include "platform/surface.h"
 #include "window/form1.h"
 
 namespace {

@@ -5,11 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/kept_window.h"
-#include "platform/label.h"
-#include "platform/picture_box.h"
-#include "platform/random.h"
-#include "platform/timer.h"
+#include "platform/platform.h"
 #include "records/match_records.h"
 #include "sound/multimedia.h"
 #include "sound/sound.h"

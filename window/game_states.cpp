@@ -1,5 +1,4 @@
 // Game states: covering the table, the abandon question, START, END and the close request.
-#include "platform/message_box.h"
 #include "window/form1.h"
 
 namespace {

@@ -1,5 +1,4 @@
 // Drawing the table: hairetsu into the table image and its highlighted twin, and showing it on the window.
-#include "platform/surface.h"
 #include "window/form1.h"
 
 void Form1::hairetsu() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/file_bytes.h"
+#include "support/redraw_snapshot.h"
 #include "support/window_fixture.h"
 
 // The bytes of the record file in the current directory ("" when there is none).
@@ -33,21 +34,14 @@ inline std::string recordLine(int wins, int losses, int beststreak, int streak, 
 }
 
 // What the window looked like at one redraw of the table.
-struct RedrawSnapshot {
-  std::string recordFile;
-  std::array<std::int16_t, cards::kCells> board{};
-  std::int16_t gamestate = 0;
-};
 
 // Form1 that notes the record file and the board at every redraw of the table.
 class ProbedForm : public Form1 {
 public:
   using Form1::Form1;
   void redrawTable() override {
-    RedrawSnapshot s;
+    RedrawSnapshot s = RedrawSnapshot::of(*this);
     s.recordFile = recordFileBytes();
-    for (int a = 0; a < cards::kCells; ++a) s.board[a] = board[a];
-    s.gamestate = gamestate;
     redraws.push_back(s);
     Form1::redrawTable();
   }

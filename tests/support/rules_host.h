@@ -9,16 +9,8 @@
 #include <vector>
 
 #include "rules/game.h"
+#include "support/redraw_snapshot.h"
 
-// The board as the window would have drawn it at one redraw, with the fields
-// the rules had set by then.
-struct RedrawSnapshot {
-  std::array<std::int16_t, cards::kArraySize> board{};
-  std::int16_t loopindex = 0;  // as the rules left it when they asked for the redraw
-  std::int16_t cardsleft = 0;
-  std::int16_t pickstate = 0;
-  std::int16_t passcount = 0;
-};
 
 // A Game whose hooks only record. Log entries:
 //   "redraw"                   the table is drawn and shown (a snapshot is kept in `redraws`)
@@ -105,13 +97,7 @@ public:
 protected:
   void redrawTable() override {
     log.push_back("redraw");
-    RedrawSnapshot shot;
-    for (int i = 0; i < cards::kArraySize; ++i) shot.board[i] = board[i];
-    shot.loopindex = loopindex;
-    shot.cardsleft = cardsleft;
-    shot.pickstate = pickstate;
-    shot.passcount = passcount;
-    redraws.push_back(shot);
+    redraws.push_back(RedrawSnapshot::of(*this));
     loopindex = 54;  // the real drawing loops over the 54 addresses
   }
   void showHighlight(std::int16_t address) override {
