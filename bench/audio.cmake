@@ -1,4 +1,4 @@
-# rimbelo_audio_bench: effect latency, MIDI open cost, loop gap; and renders sounds through the disk driver.
+# rimbelo_audio_bench: effect latency, the sample step at every stop and the seam of each looping tune, from the recorded output; CPU side by side.
 add_executable(rimbelo_audio_bench ${CMAKE_CURRENT_SOURCE_DIR}/audio_bench.cpp)
 target_include_directories(rimbelo_audio_bench PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rimbelo_audio_bench PRIVATE rimbelo_platform_audio)

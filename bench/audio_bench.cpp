@@ -1,25 +1,29 @@
-// rimbelo_audio_bench: prints how fast our sound stand-in answers (effect latency, MIDI open
-// cost, the gap when a tune comes round again), and renders sounds to raw files for listening.
+// rimbelo_audio_bench: figures of our sound layer, taken from its recorded output (every
+// buffer that leaves the mixer, through the layer's output tap).
 //
-//   rimbelo_audio_bench                 the figures, on SDL's dummy driver unless told otherwise
-//   rimbelo_audio_bench render DIR F... each file F played through the mixer into DIR/<F>.raw
-//                                       (SDL's disk driver; signed 16-bit stereo, 44100 Hz)
-//   rimbelo_audio_bench play F SECONDS  plays tune F as the game does (looping) and prints the
-//                                       CPU share of every thread and the peak resident memory
-#include <SDL.h>
-#include <SDL_mixer.h>
-
+//   rimbelo_audio_bench                  effect latency, the largest sample step at every kind
+//                                        of stop, and the silent seam of each looping tune
+//   rimbelo_audio_bench seams [TUNE...]  only the seams (of the given tunes, or of ours)
+//   rimbelo_audio_bench render DIR F...  each file F played through the layer into DIR/<F>.raw
+//                                        (SDL's disk driver; signed 16-bit stereo, 44100 Hz)
+//   rimbelo_audio_bench cpu SECONDS PID...
+//                                        the CPU share of each process over the same SECONDS,
+//                                        side by side (for bench/measure.sh: the game beside
+//                                        a bare Qt window)
+//
+// The layer runs on SDL's dummy driver unless SDL_AUDIODRIVER says otherwise; it plays in
+// real time, so the seams take a few minutes.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
-#include <unistd.h>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,233 +37,220 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 constexpr int kRate = SdlAudioWorker::kSampleRate;
-constexpr int kMusicOnset = 2000;  // a note starting, well above a dying tail
+constexpr int kSilence = 104;  // -50 dBFS of full scale: below it a frame counts as silent
 const std::string kFolder = std::string(RIMBELO_BINARY_DIR) + "/";
 
 double msSince(SteadyClock::time_point t) { return Ms(SteadyClock::now() - t).count(); }
 
-// Watches the mixer's output: frames, the last non-silent frame, and the moment the first
-// sample above a level appears after arm() (any non-silent one unless told otherwise;
-// a tune's restart is told from the tail of its last notes by a higher level).
-class Probe {
+// Everything that leaves the mixer: the level of every frame (the louder channel), the
+// largest step between neighbouring samples since the last mark, and the wall-clock
+// moment the first frame above a level came out after arm().
+class Recorder {
 public:
-  static constexpr int kSilent = 8;
   SdlMultimedia::OutputTap tap() {
     return [this](const std::int16_t* s, std::size_t count) {
       const auto now = SteadyClock::now().time_since_epoch().count();
-      std::uint64_t frame = frames_.load();
-      for (std::size_t i = 0; i + 1 < count; i += 2, ++frame) {
-        if (std::abs(s[i]) > kSilent || std::abs(s[i + 1]) > kSilent) {
-          lastLoud_.store(frame);
-          everLoud_.store(true);
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (std::size_t i = 0; i + 1 < count; i += 2) {
+        const int level = std::max(std::abs(s[i]), std::abs(s[i + 1]));
+        levels_.push_back(static_cast<std::uint16_t>(level));
+        for (int c = 0; c < 2; ++c) {
+          step_ = std::max(step_, std::abs(s[i + c] - last_[c]));
+          last_[c] = s[i + c];
         }
-        if (std::max(std::abs(s[i]), std::abs(s[i + 1])) > level_.load() && armed_.exchange(false)) {
-          firstLoudAt_.store(now);
+        if (armed_ && level > armLevel_) {
+          armed_ = false;
+          firstLoudAt_ = now;
         }
       }
-      frames_.store(frame);
     };
   }
-  void arm(int level = kSilent) {
-    level_.store(level);
-    firstLoudAt_.store(0);
-    armed_.store(true);
+  std::uint64_t frames() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return levels_.size();
   }
-  bool waitFirstLoud(SteadyClock::time_point since, double& ms, double timeoutMs = 5000) {
-    while (firstLoudAt_.load() == 0) {
-      if (msSince(since) > timeoutMs) return false;
+  // The largest step since the last call.
+  int takeStep() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(step_, 0);
+  }
+  void arm(int level = kSilence) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    armLevel_ = level;
+    armed_ = true;
+    firstLoudAt_ = 0;
+  }
+  // Milliseconds from since to the first loud frame after arm(); negative when none came.
+  double firstLoudAfter(SteadyClock::time_point since, double timeoutMs = 3000) {
+    while (msSince(since) < timeoutMs) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (firstLoudAt_ != 0)
+          return Ms(SteadyClock::time_point(SteadyClock::duration(firstLoudAt_)) - since).count();
+      }
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    ms = Ms(SteadyClock::time_point(SteadyClock::duration(firstLoudAt_.load())) - since).count();
-    return true;
+    return -1;
   }
-  // The tap marks loud frames before it counts them in, so the count is read first and a
-  // buffer still being looked at reads as not quiet.
-  std::uint64_t quietFrames() const {
-    const std::uint64_t all = frames_.load();
-    if (!everLoud_.load()) return all;
-    const std::uint64_t last = lastLoud_.load();
-    return last + 1 >= all ? 0 : all - last - 1;
+  // The longest run of silent frames between from and to.
+  double longestSilenceSeconds(std::uint64_t from, std::uint64_t to) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::uint64_t run = 0, longest = 0;
+    for (std::uint64_t f = from; f < std::min<std::uint64_t>(to, levels_.size()); ++f) {
+      run = levels_[f] <= kSilence ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    return static_cast<double>(longest) / kRate;
   }
-  void waitQuiet(double seconds) {
-    const auto start = SteadyClock::now();
-    while (quietFrames() < seconds * kRate && msSince(start) < 10000)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  void waitFrames(std::uint64_t frame) {
+    while (frames() < frame) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  std::uint64_t frames() const { return frames_.load(); }
 
 private:
-  std::atomic<std::uint64_t> frames_{0}, lastLoud_{0};
-  std::atomic<bool> everLoud_{false}, armed_{false};
-  std::atomic<int> level_{kSilent};
-  std::atomic<SteadyClock::rep> firstLoudAt_{0};
+  std::mutex mutex_;
+  std::vector<std::uint16_t> levels_;
+  int last_[2] = {0, 0};
+  int step_ = 0;
+  bool armed_ = false;
+  int armLevel_ = kSilence;
+  SteadyClock::rep firstLoudAt_ = 0;
 };
 
 struct Stats {
   std::vector<double> values;
   void add(double v) { values.push_back(v); }
-  void print(const char* what, const char* unit = "ms") {
+  void print(const std::string& what, const char* unit = "ms") const {
     if (values.empty()) {
-      std::printf("  %-44s no samples\n", what);
+      std::printf("  %-46s no samples\n", what.c_str());
       return;
     }
     std::vector<double> v = values;
     std::sort(v.begin(), v.end());
-    std::printf("  %-44s min %7.2f  median %7.2f  p95 %7.2f  max %7.2f %s  (n=%zu)\n", what, v.front(),
-                v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 95 / 100)], v.back(), unit, v.size());
+    double sum = 0;
+    for (double x : v) sum += x;
+    std::printf("  %-46s min %7.2f  mean %7.2f  median %7.2f  max %7.2f %s  (n=%zu)\n", what.c_str(), v.front(),
+                sum / v.size(), v[v.size() / 2], v.back(), unit, v.size());
   }
 };
 
-// What FluidSynth itself does at the end of a tune, on SDL_mixer directly (no stand-in).
-void rawFluidSynthEnd(const std::string& tune) {
-  const auto length = midiFileLengthSeconds(tune);
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (!length || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  Mix_SetSoundFonts("/usr/share/sounds/sf2/TimGM6mb.sf2");
-  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 512, nullptr, 0) == 0) {
-    static std::atomic<std::uint64_t> frames{0};
-    Mix_SetPostMix([](void*, Uint8*, int len) { frames.fetch_add(static_cast<std::uint64_t>(len / 4)); }, nullptr);
-    if (Mix_Music* music = Mix_LoadMUS(tune.c_str())) {
-      Mix_PlayMusic(music, 0);
-      const std::uint64_t start = frames.load();
-      while (Mix_PlayingMusic()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      const double played = static_cast<double>(frames.load() - start) / kRate;
-      std::printf("  %-44s last event at %.2f s, player says playing until %.2f s (+%.2f s)\n",
-                  "FluidSynth alone, yatta.mid:", *length, played, played - *length);
-      Mix_FreeMusic(music);
-    }
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_CloseAudio();
+bool warm(SdlMultimedia& mm) {
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  mm.warmUp();
+  mm.waitUntilWarm(std::chrono::seconds(20));
+  if (mm.audioState() != SdlMultimedia::AudioState::Ready) {
+    std::printf("no audio output; nothing to measure\n");
+    return false;
   }
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return true;
 }
 
-int figures() {
-  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::printf("SDL audio driver: %s; mixer buffer %d frames (%.1f ms)\n", std::getenv("SDL_AUDIODRIVER"),
-              SdlAudioWorker::kBufferFrames, SdlAudioWorker::kBufferFrames * 1000.0 / kRate);
+void waitHeld(SdlMultimedia& mm) {
+  const auto start = SteadyClock::now();
+  while (!mm.outputHeld() && msSince(start) < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
-  std::printf("\nEnd of a tune\n");
-  rawFluidSynthEnd(kFolder + "yatta.mid");
-
-  Probe probe;
-  std::printf("\nStart-up (window thread)\n");
-  auto t = SteadyClock::now();
-  SdlMultimedia mm{{probe.tap(), {}}};
-  std::printf("  %-44s %7.3f ms\n", "constructor:", msSince(t));
-  t = SteadyClock::now();
-  mm.warmUp();
-  std::printf("  %-44s %7.3f ms\n", "warmUp() call:", msSince(t));
-  mm.waitUntilWarm(std::chrono::seconds(10));
-  std::printf("  %-44s %7.2f ms (on the audio thread, soundfont included)\n", "audio output ready after:", msSince(t));
-  if (mm.audioState() != SdlMultimedia::AudioState::Ready) {
-    std::printf("no audio output; nothing more to measure\n");
-    return 1;
-  }
-
-  std::printf("\nEffects: sndPlaySound call to the first non-silent sample out of the mixer\n");
+// From the call to the first non-silent frame out of the mixer. Each effect starts from
+// the held output (nothing sounding), as every effect of the game does.
+void effectLatency(SdlMultimedia& mm, Recorder& rec) {
+  std::printf("\nEffects: sndPlaySound call to the first non-silent frame out of the mixer (output held before each)\n");
   for (const char* name : {"sentaku.wav", "toru.wav", "torikesi.wav"}) {
-    Stats first, later, call;
+    Stats latency, call;
     for (int i = 0; i < 25; ++i) {
-      probe.waitQuiet(0.05);
-      probe.arm();
+      waitHeld(mm);
+      rec.arm();
       const auto start = SteadyClock::now();
       mm.sndPlaySound(kFolder + name, Multimedia::kSndAsync);
       call.add(msSince(start));
-      double ms;
-      if (probe.waitFirstLoud(start, ms)) (i == 0 ? first : later).add(ms);
+      if (const double ms = rec.firstLoudAfter(start); ms >= 0) latency.add(ms);
     }
-    first.print((std::string(name) + ", first (decoded now):").c_str());
-    later.print((std::string(name) + ", cached:").c_str());
-    call.print((std::string(name) + ", time inside the call:").c_str());
+    latency.print(std::string(name) + ", call to sound:");
+    call.print(std::string(name) + ", time inside the call:");
   }
-
-  std::printf("\nMusic: open + play (as switching the music does)\n");
-  Stats openCall, startMs;
-  for (int i = 0; i < 4; ++i) {
-    const std::string tune = kFolder + (i % 2 == 0 ? "yatta.mid" : "dameda.mid");
-    mm.mciSendString("stop bgm", nullptr, 0);
-    mm.mciSendString("close bgm", nullptr, 0);
-    probe.waitQuiet(0.2);
-    probe.arm(kMusicOnset);
-    const auto start = SteadyClock::now();
-    mm.mciSendString("open \"" + tune + "\" alias bgm", nullptr, 0);
-    mm.mciSendString("play bgm", nullptr, 0);
-    const double callMs = msSince(start);
-    double ms = -1;
-    probe.waitFirstLoud(start, ms);
-    std::printf("  open %d: %.3f ms on the calling thread; first notes after %.1f ms\n", i + 1, callMs, ms);
-    if (i > 0) {
-      openCall.add(callMs);
-      startMs.add(ms);
-    }
-  }
-  mm.mciSendString("stop bgm", nullptr, 0);
-  mm.mciSendString("close bgm", nullptr, 0);
-
-  std::printf("\nLoop gap: end of yatta.mid to its restart by the 1 s loop check (Timer2)\n");
-  {
-    Sound sound(mm);
-    const auto length = midiFileLengthSeconds(kFolder + "yatta.mid").value_or(0);
-    sound.startMusic(kFolder + "yatta.mid");
-    std::atomic<bool> stop{false};
-    std::atomic<SteadyClock::rep> endSeen{0};
-    std::thread watcher([&] {  // notes when the status first says "stopped" each time round
-      bool was = false;
-      while (!stop.load()) {
-        char reply[256] = {};
-        mm.mciSendString("status bgm mode", reply, 255);
-        const bool stopped = std::string(reply) == "stopped";
-        if (stopped && !was) endSeen.store(SteadyClock::now().time_since_epoch().count());
-        was = stopped;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-      }
-    });
-    Stats gaps, commandGaps;
-    auto tick = SteadyClock::now() + std::chrono::milliseconds(1000);
-    int loops = 0;
-    while (loops < 5) {
-      std::this_thread::sleep_until(tick);
-      tick += std::chrono::milliseconds(1000);
-      if (endSeen.load() == 0) {
-        sound.loopCheck();
-        continue;
-      }
-      probe.arm(kMusicOnset);
-      const SteadyClock::time_point end{SteadyClock::duration(endSeen.exchange(0))};
-      commandGaps.add(msSince(end));
-      sound.loopCheck();
-      double ms;
-      if (probe.waitFirstLoud(end, ms)) gaps.add(ms);
-      ++loops;
-    }
-    stop.store(true);
-    watcher.join();
-    sound.stopMusic();
-    std::printf("  tune length %.2f s\n", length);
-    commandGaps.print("end of tune to \"play bgm from 0\":");
-    gaps.print("end of tune to its first notes again:");
-  }
-
-  std::printf("\nSummary over later opens\n");
-  openCall.print("open + play, calling thread:");
-  startMs.print("open + play to first notes:");
-  return 0;
 }
 
-// Plays each file to its end through the stand-in with SDL's disk driver, one raw file each.
+// Every way our layer stops a sound, each while it is loud: the largest step between two
+// samples from the stop on, beside the largest step of the sound in the second before it.
+void stopSteps(SdlMultimedia& mm, Recorder& rec) {
+  std::printf("\nStops: largest sample step from the stop on, against the sound's own largest step before it\n");
+  auto send = [&](const std::string& c) { mm.mciSendString(c, nullptr, 0); };
+  const std::string game = "open \"" + kFolder + "rimbelo.mid\" alias bgm";
+  const struct { const char* what; std::vector<std::string> before, stop; bool effect; } cases[] = {
+      {"stop bgm (game tune)", {game, "play bgm"}, {"stop bgm"}, false},
+      {"switch to the win tune", {game, "play bgm"}, {"stop bgm", "close bgm", "open \"" + kFolder + "yatta.mid\" alias bgm", "play bgm"}, false},
+      {"play bgm from 0 in the middle", {game, "play bgm"}, {"play bgm from 0"}, false},
+      {"effect cut off by the next", {}, {}, true},
+  };
+  for (const auto& c : cases) {
+    Stats during, at;
+    for (int i = 0; i < 5; ++i) {
+      waitHeld(mm);
+      for (const auto& command : c.before) send(command);
+      if (c.effect) mm.sndPlaySound(kFolder + "toru.wav", Multimedia::kSndAsync);
+      const std::uint64_t start = rec.frames();
+      rec.waitFrames(start + (c.effect ? kRate / 10 : 2 * kRate));  // well into it
+      rec.takeStep();
+      rec.waitFrames(rec.frames() + (c.effect ? kRate / 50 : kRate));
+      during.add(rec.takeStep());
+      if (c.effect) mm.sndPlaySound(kFolder + "sentaku.wav", Multimedia::kSndAsync);
+      for (const auto& command : c.stop) send(command);
+      rec.waitFrames(rec.frames() + kRate / 5);
+      at.add(rec.takeStep());
+      send("stop bgm");
+      send("close bgm");
+    }
+    during.print(std::string(c.what) + ", before:", "");
+    at.print(std::string(c.what) + ", from the stop on:", "");
+  }
+}
+
+// The game's loop check on a tune: its tick comes d seconds after the tune's end (from
+// just after it to a whole second, where a tick just missed the end), it sends
+// "play bgm from 0", and the silence in the output across the seam is measured.
+void seams(SdlMultimedia& mm, Recorder& rec, const std::vector<std::string>& tunes) {
+  std::printf("\nSeams: the longest silence (below -50 dBFS) in the output from 1 s before a tune's end until it sounds again\n");
+  const double delays[] = {0.02, 0.25, 0.5, 0.75, 0.999};
+  for (const std::string& tune : tunes) {
+    const auto length = midiFileLengthSeconds(tune);
+    if (!length) {
+      std::printf("  %s: not a tune\n", tune.c_str());
+      continue;
+    }
+    Stats seam;
+    Sound sound(mm);
+    waitHeld(mm);
+    std::uint64_t start = rec.frames();
+    sound.startMusic(tune);
+    for (const double d : delays) {
+      // The end is where the layer first answers "stopped".
+      rec.waitFrames(start + static_cast<std::uint64_t>(std::max(0.0, *length - 0.2) * kRate));
+      char reply[256] = {};
+      do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mm.mciSendString("status bgm mode", reply, 255);
+      } while (std::strncmp(reply, "stopped", 7) != 0);
+      const std::uint64_t end = rec.frames();
+      rec.waitFrames(end + static_cast<std::uint64_t>(d * kRate));
+      const std::uint64_t tick = rec.frames();
+      sound.loopCheck();
+      start = tick;
+      rec.waitFrames(tick + kRate / 2);
+      seam.add(rec.longestSilenceSeconds(end > kRate ? end - kRate : 0, rec.frames()));
+    }
+    sound.stopMusic();
+    seam.print(std::filesystem::path(tune).filename().string() + " (" + std::to_string(*length).substr(0, 5) + " s):", "s");
+  }
+}
+
+// Plays each file to its end through the layer with SDL's disk driver, one raw file each.
 int render(const std::string& folder, const std::vector<std::string>& files) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as it can mix; the clock counts frames
   for (const std::string& file : files) {
     const std::string out = folder + "/" + std::filesystem::path(file).filename().string() + ".raw";
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    Probe probe;
-    SdlMultimedia mm{{probe.tap(), {}}};
-    mm.warmUp();
-    mm.waitUntilWarm(std::chrono::seconds(10));
-    if (mm.audioState() != SdlMultimedia::AudioState::Ready) return 1;
+    Recorder rec;
+    SdlMultimedia mm{{rec.tap(), {}}};
+    if (!warm(mm)) return 1;
     const bool midi = file.size() > 4 && file.substr(file.size() - 4) == ".mid";
     if (midi) {
       if (mm.mciSendString("open \"" + file + "\" alias bgm", nullptr, 0) != 0) return 1;
@@ -272,81 +263,60 @@ int render(const std::string& folder, const std::vector<std::string>& files) {
     } else {
       mm.sndPlaySound(file, Multimedia::kSndSync);
     }
-    const std::uint64_t end = probe.frames();
-    while (probe.frames() < end + kRate) std::this_thread::sleep_for(std::chrono::milliseconds(5));  // 1 s of tail
+    const std::uint64_t end = rec.frames();
     std::printf("%s: %.2f s played to its end\n", out.c_str(), static_cast<double>(end) / kRate);
+    if (midi) rec.waitFrames(end + kRate);  // a second of its tail
   }
   return 0;
 }
 
-// Nanoseconds on a CPU of every thread, by thread id and name; from schedstat, finer than
-// the clock ticks of stat.
-std::map<std::string, double> threadTicks() {
-  std::map<std::string, double> ns;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream comm(entry.path() / "comm"), stat(entry.path() / "schedstat");
-    std::string name;
-    std::getline(comm, name);
+// Nanoseconds on a CPU of all threads of a process, from schedstat (finer than stat's ticks).
+double processCpuNs(const std::string& pid) {
+  double total = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + pid + "/task", error)) {
+    std::ifstream stat(entry.path() / "schedstat");
     double onCpu = 0;
-    if (stat >> onCpu) ns[entry.path().filename().string() + " " + name] = onCpu;
+    if (stat >> onCpu) total += onCpu;
   }
-  return ns;
+  return total;
 }
 
-long statusKib(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
-  return -1;
-}
-
-// The game's way with a tune: open, play, and every second play it again once it has stopped.
-// Runs the game's loop check once a second for that long and prints the CPU share of
-// every thread that used any, and of the whole process.
-void measureCpu(const char* what, double seconds, Sound* sound) {
-  const auto before = threadTicks();
+int cpu(double seconds, const std::vector<std::string>& pids) {
+  std::vector<double> before;
+  for (const auto& pid : pids) before.push_back(processCpuNs(pid));
   const auto start = SteadyClock::now();
-  auto tick = start;
-  while (msSince(start) < seconds * 1000) {
-    tick += std::chrono::milliseconds(1000);
-    std::this_thread::sleep_until(tick);
-    if (sound) sound->loopCheck();
-  }
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   const double wall = msSince(start) / 1000;
-  const auto after = threadTicks();
-  double process = 0;
-  for (const auto& [name, t] : after) {
-    const auto it = before.find(name);
-    const double share = 100.0 * (t - (it == before.end() ? 0 : it->second)) / 1e9 / wall;
-    process += share;  // threads that ended meanwhile are left out
-    if (share >= 0.01) std::printf("  thread %-28s %6.2f %%\n", name.c_str(), share);
-  }
-  std::printf("%s: cpu %.2f %% of a core over %.1f s; resident %ld KiB, peak %ld KiB\n", what, process,
-              wall, statusKib("VmRSS:"), statusKib("VmHWM:"));
+  for (std::size_t i = 0; i < pids.size(); ++i)
+    std::printf("%s %.3f\n", pids[i].c_str(), 100.0 * (processCpuNs(pids[i]) - before[i]) / 1e9 / wall);
+  return 0;
 }
 
-// The game's way with a tune: open, play, and every second play it again once it has stopped.
-int play(const std::string& file, double seconds) {
-  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-  SdlMultimedia mm;
-  mm.warmUp();
-  mm.waitUntilWarm(std::chrono::seconds(10));
-  if (mm.audioState() != SdlMultimedia::AudioState::Ready) return 1;
-  measureCpu("output open, no tune", seconds, nullptr);
-  Sound sound(mm);
-  sound.startMusic(file);
-  std::this_thread::sleep_for(std::chrono::seconds(2));  // as measure.sh: the tune is opened and starts
-  measureCpu("tune playing", seconds, &sound);
-  sound.stopMusic();
-  return 0;
+std::vector<std::string> ourTunes() {
+  return {kFolder + "rimbelo.mid", kFolder + "yatta.mid", kFolder + "dameda.mid"};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "play") return play(argv[2], std::atof(argv[3]));
-  if (argc >= 4 && std::string(argv[1]) == "render")
-    return render(argv[2], std::vector<std::string>(argv + 3, argv + argc));
-  return figures();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() >= 3 && args[0] == "cpu") return cpu(std::atof(args[1].c_str()), {args.begin() + 2, args.end()});
+  if (args.size() >= 3 && args[0] == "render") return render(args[1], {args.begin() + 2, args.end()});
+  Recorder rec;
+  SdlMultimedia mm{{rec.tap(), {}}};
+  const auto t = SteadyClock::now();
+  if (!warm(mm)) return 1;
+  if (!args.empty() && args[0] == "seams") {
+    seams(mm, rec, args.size() > 1 ? std::vector<std::string>(args.begin() + 1, args.end()) : ourTunes());
+    return 0;
+  }
+  std::printf("SDL audio driver: %s; mixer buffer %d frames (%.1f ms); stops fade over %.1f ms\n",
+              std::getenv("SDL_AUDIODRIVER"), SdlAudioWorker::kBufferFrames,
+              SdlAudioWorker::kBufferFrames * 1000.0 / kRate, SdlAudioWorker::kRampFrames * 1000.0 / kRate);
+  std::printf("  %-46s %7.1f ms (on the audio thread, soundfont included)\n", "warm-up to ready:", msSince(t));
+  effectLatency(mm, rec);
+  stopSteps(mm, rec);
+  seams(mm, rec, ourTunes());
+  return 0;
 }

@@ -36,17 +36,40 @@ TEST_F(EffectsTest, SynchronousCallReturnsWhenTheSoundHasEnded) {
   EXPECT_GE(meter.loudFrames() - before, kRate * 24 / 100);  // nearly all 0.25 s heard
 }
 
-TEST_F(EffectsTest, MissingFileSoundsTheDefaultSound) {
-  const std::uint64_t before = meter.loudFrames();
-  EXPECT_FALSE(mm.sndPlaySound(folder.file("absent.wav"), Multimedia::kSndSync));
-  EXPECT_GT(meter.loudFrames() - before, kRate / 50);
+// A wave that cannot sound as itself sounds the default sound (90 ms) instead.
+TEST_F(EffectsTest, MissingDamagedOrEmptyWavesSoundTheDefaultSound) {
+  writeBytes(folder.file("broken.wav"), {'R', 'I', 'F', 'F', 1, 2, 3});
+  writeBytes(folder.file("empty.wav"), soundgen::waveFile({}, 44100));  // a valid header, no samples
+  const struct { const char* name; bool found; } cases[] = {
+      {"absent.wav", false}, {"broken.wav", true}, {"empty.wav", true}};
+  for (const auto& c : cases) {
+    const std::uint64_t before = meter.loudFrames();
+    EXPECT_EQ(mm.sndPlaySound(folder.file(c.name), Multimedia::kSndSync), c.found) << c.name;
+    EXPECT_GT(meter.loudFrames() - before, kRate / 50) << c.name;
+  }
 }
 
-TEST_F(EffectsTest, UnreadableFileSoundsTheDefaultSound) {
-  writeBytes(folder.file("broken.wav"), {'R', 'I', 'F', 'F', 1, 2, 3});
+// The effect that is cut off fades out over a few milliseconds while the next one starts:
+// nowhere in the output is there a step larger than the two tones' own.
+TEST_F(EffectsTest, CuttingAnEffectOffDoesNotClick) {
+  const std::string first = writeToneWave(folder, "first.wav", 3.0);
+  const std::string second = writeToneWave(folder, "second.wav", 0.2);
   const std::uint64_t before = meter.loudFrames();
-  mm.sndPlaySound(folder.file("broken.wav"), Multimedia::kSndSync);
-  EXPECT_GT(meter.loudFrames() - before, kRate / 50);
+  mm.sndPlaySound(first, Multimedia::kSndAsync);
+  ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > before + kRate / 20; }));
+  mm.sndPlaySound(second, Multimedia::kSndSync);
+  ASSERT_TRUE(waitFor([&] { return mm.outputHeld(); }));
+  EXPECT_LT(meter.loudFrames() - before, 2 * kRate);  // the first was cut off
+  EXPECT_LE(meter.largestStep(), 2 * kToneStep);
+}
+
+// The output is held still while nothing sounds, and an effect sets it going at once.
+TEST_F(EffectsTest, TheOutputIsHeldWhileNothingSounds) {
+  EXPECT_TRUE(waitFor([&] { return mm.outputHeld(); }));
+  const std::uint64_t before = meter.loudFrames();
+  mm.sndPlaySound(writeToneWave(folder, "t.wav", 0.1), Multimedia::kSndSync);
+  EXPECT_GT(meter.loudFrames() - before, kRate / 20);
+  EXPECT_TRUE(waitFor([&] { return mm.outputHeld(); }));
 }
 
 TEST_F(EffectsTest, NewEffectCutsOffTheOneStillPlaying) {

@@ -1,5 +1,11 @@
 // The stand-in's life: commands before warm-up, no audio device, a busy device, no soundfont, shutting down.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "platform/audio/mci_errors.h"
 #include "platform/audio/sdl_multimedia.h"
@@ -83,6 +89,67 @@ TEST(LifecycleTest, NoSoundfontMeansNoMusicButEffects) {
   const auto lines = warnings.all();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("timgm6mb-soundfont"), std::string::npos) << lines[0];
+}
+
+// Standard error, caught in a file for the life of the object.
+class CapturedStandardError {
+public:
+  explicit CapturedStandardError(const std::string& file) : file_(file) {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    ::close(fd);
+  }
+  ~CapturedStandardError() { restore(); }
+  std::string text() {
+    restore();
+    std::ifstream in(file_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  std::string file_;
+  int saved_ = -1;
+};
+
+// A soundfont FluidSynth cannot read gives our one line and nothing else on standard error
+// (FluidSynth's own complaints go into that line); effects still play, music does not.
+TEST(LifecycleTest, ABrokenSoundfontMeansOneLineEffectsAndNoMusic) {
+  ScratchFolder folder;
+  const struct { const char* what; std::vector<std::uint8_t> bytes; } cases[] = {
+      {"not a soundfont", {'n', 'o', 't', ' ', 'a', ' ', 's', 'f', '2'}},
+      {"cut short", {'R', 'I', 'F', 'F', 0, 1, 0, 0, 's', 'f', 'b', 'k', 'L', 'I', 'S', 'T', 4, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    writeBytes(folder.file("broken.sf2"), c.bytes);
+    ScopedEnv fonts("SDL_SOUNDFONTS", folder.file("broken.sf2").c_str());
+    OutputMeter meter;
+    std::vector<std::string> lines;
+    std::string printed;
+    {
+      CapturedStandardError captured(folder.file("stderr.txt"));
+      SdlMultimedia mm{{meter.tap(), [&](const std::string& line) { lines.push_back(line); }}};
+      mm.warmUp();
+      ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10))) << c.what;
+      EXPECT_EQ(mm.audioState(), SdlMultimedia::AudioState::Ready) << c.what;
+      EXPECT_EQ(mm.mciSendString(openCommand(writeShortTune(folder)), nullptr, 0), mci::kNoSoundfont) << c.what;
+      EXPECT_TRUE(mm.sndPlaySound(writeToneWave(folder, "t.wav", 0.1), Multimedia::kSndSync)) << c.what;
+      EXPECT_GT(meter.loudFrames(), 0u) << c.what;
+      printed = captured.text();
+    }
+    EXPECT_EQ(printed, "") << c.what;
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    EXPECT_NE(lines[0].find("broken.sf2"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("without music"), std::string::npos) << lines[0];
+  }
 }
 
 // Destroying the player in the middle of everything shuts SDL down cleanly, again and again.

@@ -36,7 +36,8 @@ TEST(MciCommandTest, RefusesAnythingElse) {
                            "close", "open", "open \"a.mid\"", "open \"a.mid\" alias",
                            "open \"a.mid\" as bgm", "open \"a.mid alias bgm", "open \"\" alias bgm",
                            "open \"a.mid\"x alias bgm", "open \"a.mid\" alias bgm wait",
-                           "seek bgm to start"}) {
+                           "seek bgm to start", "open \"a.mid\" alias \"\"", "open \"a.mid\" alias \"  \"",
+                           "play \"\"", "stop \" \"", "status \"\" mode", "play \"\t\" from 0"}) {
     EXPECT_FALSE(parseMciCommand(text).has_value()) << '"' << text << '"';
   }
 }

@@ -140,6 +140,8 @@ TEST_F(MusicTest, PlayAfterStopSoundsAgainAndEnds) {
 TEST_F(MusicTest, FailuresGiveDistinctCodesAndChangeNothing) {
   writeBytes(folder.file("garbage.mid"), {'n', 'o', 't', ' ', 'm', 'i', 'd', 'i'});
   writeBytes(folder.file("notes.txt"), {'h', 'i'});
+  writeBytes(folder.file("huge.mid"), tuneBytes({0}, 288));  // a real tune's start, then zeros
+  std::filesystem::resize_file(folder.file("huge.mid"), SdlAudioWorker::kLargestTune + 1);
   const std::string tune = writeShortTune(folder);
   const struct { const char* what; bool withTuneOpen; std::string command; std::int32_t code; } cases[] = {
       {"unknown command", false, "pause bgm", mci::kUnrecognizedCommand},
@@ -151,6 +153,7 @@ TEST_F(MusicTest, FailuresGiveDistinctCodesAndChangeNothing) {
       {"missing file", false, openCommand(folder.file("absent.mid")), mci::kFileNotFound},
       {"not a MIDI file", false, openCommand(folder.file("garbage.mid")), mci::kUnplayableFile},
       {"no player for the type", false, openCommand(folder.file("notes.txt")), mci::kNoPlayerForType},
+      {"larger than any tune", false, openCommand(folder.file("huge.mid")), mci::kFileTooLarge},
       {"unknown alias", true, "play other", mci::kUnknownAlias},
       {"alias in use", true, openCommand(tune), mci::kAliasInUse},
       {"a second alias", true, "open \"" + tune + "\" alias other", mci::kOneTuneAtATime},
@@ -172,7 +175,61 @@ TEST_F(MusicTest, FailuresGiveDistinctCodesAndChangeNothing) {
       EXPECT_EQ(code, mci::kNotOpen) << c.what;  // still nothing open
     }
   }
-  EXPECT_EQ(distinct.size(), 8u);
+  EXPECT_EQ(distinct.size(), 9u);
+}
+
+// A file that starts like a tune but is damaged further in is read on the audio thread:
+// the open is taken, and from then on every command on the alias but close fails, until it
+// is closed. A tune just under the size limit (a real tune followed by padding) plays.
+TEST_F(MusicTest, DamageFoundWhenTheTuneIsReadFailsEveryLaterCommand) {
+  std::vector<std::uint8_t> damaged = tuneBytes({0, 480}, 960);
+  damaged.resize(damaged.size() - 6);  // the track is cut short
+  writeBytes(folder.file("damaged.mid"), damaged);
+  writeBytes(folder.file("large.mid"), tuneBytes({0}, 288));
+  std::filesystem::resize_file(folder.file("large.mid"), SdlAudioWorker::kLargestTune);
+  ASSERT_EQ(send(openCommand(folder.file("large.mid"))), mci::kOk);
+  ASSERT_EQ(send("play bgm"), mci::kOk);
+  EXPECT_TRUE(waitFor([&] { return status(mm) == "stopped"; }));
+  ASSERT_EQ(send("close bgm"), mci::kOk);
+  for (const char* name : {"damaged.mid"}) {
+    ASSERT_EQ(send(openCommand(folder.file(name))), mci::kOk) << name;
+    send("play bgm");
+    std::int32_t code = mci::kOk;
+    EXPECT_TRUE(waitFor([&] {
+      status(mm, &code);
+      return code == mci::kUnplayableFile;
+    })) << name;
+    EXPECT_EQ(send("play bgm from 0"), mci::kUnplayableFile) << name;
+    EXPECT_EQ(send("stop bgm"), mci::kUnplayableFile) << name;
+    EXPECT_EQ(send("close bgm"), mci::kOk) << name;
+    EXPECT_EQ(send(openCommand(writeShortTune(folder))), mci::kOk) << name;  // the alias is free
+    EXPECT_EQ(send("close bgm"), mci::kOk) << name;
+  }
+}
+
+// Stopping, switching and restarting a tune fade it out over a few milliseconds: no step in
+// the output is larger than the tune's own. The tune is a plain sine wave, whose largest
+// step is known.
+TEST_F(MusicTest, StoppingOrRestartingATuneDoesNotClick) {
+  const std::string tone = writeToneWave(folder, "tone.wav", 5.0);
+  const std::string other = writeToneWave(folder, "other.wav", 5.0);
+  const std::vector<std::string> stopped[] = {
+      {"stop bgm"},
+      {"stop bgm", "close bgm", openCommand(other), "play bgm"},  // switching the music
+      {"play bgm from 0"},
+      {"close bgm"},
+  };
+  for (const auto& commands : stopped) {
+    ASSERT_EQ(send(openCommand(tone)), mci::kOk);
+    const std::uint64_t before = meter.loudFrames();
+    ASSERT_EQ(send("play bgm"), mci::kOk);
+    ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > before + kRate / 10; }));
+    for (const std::string& command : commands) EXPECT_EQ(send(command), mci::kOk) << command;
+    send("stop bgm");
+    send("close bgm");
+    ASSERT_TRUE(waitFor([&] { return mm.outputHeld(); })) << commands[0];
+    EXPECT_LE(meter.largestStep(), kToneStep) << commands[0];
+  }
 }
 
 TEST_F(MusicTest, StatusWithNothingOpenLeavesTheBufferAsItWas) {

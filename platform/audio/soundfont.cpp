@@ -2,11 +2,15 @@
 #include "platform/audio/soundfont.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
 
-bool readable(const std::string& path) { return !path.empty() && std::ifstream(path).good(); }
+bool readable(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error) && std::ifstream(path).good();
+}
 
 }  // namespace
 

@@ -65,6 +65,9 @@ inline std::string writeShortTune(const ScratchFolder& folder, const std::string
   return folder.file(name);
 }
 
+// The largest sample-to-sample change of the tone below: 12000 at 440 Hz.
+constexpr int kToneStep = static_cast<int>(12000 * 2 * M_PI * 440 / 44100) + 1;
+
 // A sine wave effect of the given length, with 5 ms fades.
 inline std::string writeToneWave(const ScratchFolder& folder, const std::string& name, double seconds) {
   const int rate = 44100;
@@ -78,7 +81,8 @@ inline std::string writeToneWave(const ScratchFolder& folder, const std::string&
   return folder.file(name);
 }
 
-// Counts what leaves the mixer: every frame, the loud ones, and where the last loud one was.
+// Counts what leaves the mixer: every frame, the loud ones, where the last loud one was,
+// and the largest change from one sample to the next (a click shows there).
 class OutputMeter {
 public:
   static constexpr int kLoud = 300;  // about -40 dB of full scale
@@ -87,15 +91,21 @@ public:
     return [this](const std::int16_t* samples, std::size_t count) {
       std::uint64_t frame = frames_.load();
       int peak = peak_.load();
+      int step = step_.load();
       for (std::size_t i = 0; i + 1 < count; i += 2, ++frame) {
         const int level = std::max(std::abs(samples[i]), std::abs(samples[i + 1]));
         peak = std::max(peak, level);
+        for (int c = 0; c < 2; ++c) {
+          step = std::max(step, std::abs(samples[i + c] - last_[c]));
+          last_[c] = samples[i + c];
+        }
         if (level > kLoud) {
           lastLoudFrame_.store(frame);
           loudFrames_.fetch_add(1);
         }
       }
       peak_.store(peak);
+      step_.store(step);
       frames_.store(frame);
     };
   }
@@ -111,12 +121,15 @@ public:
     return last + 1 >= all ? 0 : all - last - 1;
   }
   int peak() const { return peak_.load(); }
+  int largestStep() const { return step_.load(); }
 
 private:
+  int last_[2] = {0, 0};  // the audio thread's own
   std::atomic<std::uint64_t> frames_{0};
   std::atomic<std::uint64_t> loudFrames_{0};
   std::atomic<std::uint64_t> lastLoudFrame_{0};
   std::atomic<int> peak_{0};
+  std::atomic<int> step_{0};
 };
 
 // Collects the warning lines instead of printing them.
