@@ -1,43 +1,53 @@
 #!/usr/bin/env bash
-# Measures the whole program under Xvfb and prints the figures: first frame against a bare Qt window, peak memory, take and drawing time, CPU use idle and with music.
+# Measures the whole program under Xvfb and prints every figure with its verdict: first paint against bare Qt windows, clicks to the last change on the table, CPU, memory, takes, sound.
 #
-#   bench/measure.sh <builddir> [first-frame-runs] [cpu-runs]
+#   bench/measure.sh <builddir> [rounds] [click-runs]
 #
-# Needs the build's rimbelo, rimbelo_bare_window, rimbelo_first_frame_bench and
-# rimbelo_take_bench (ninja -C <builddir>), and Xvfb and xdotool. Sound goes to
-# SDL's dummy driver unless SDL_AUDIODRIVER says otherwise. Every figure is the
-# median of repeated runs. A busy machine inflates the wall-clock figures; the
-# take bench prints CPU time beside them.
+# Needs the build's programs (ninja -C <builddir>): rimbelo, and in bench/
+# rimbelo_bare_window, rimbelo_bare_window_sdl, rimbelo_first_frame_bench,
+# rimbelo_click_bench, rimbelo_take_bench and rimbelo_audio_bench; and Xvfb and xdotool.
+# Sound goes to SDL's dummy driver unless SDL_AUDIODRIVER says otherwise.
+#
+# The programs compared are run by turns, round after round (game, bare
+# window, bare window linking our audio libraries, game, ...), so that a
+# change in the machine's load falls on all of them alike; each figure is a
+# median, and each ratio the median of the round-by-round ratios. A busy
+# machine still inflates the wall-clock figures: the load is printed first.
 set -euo pipefail
 
-build=$(realpath "${1:?usage: bench/measure.sh <builddir> [first-frame-runs] [cpu-runs]}")
-frame_runs=${2:-11}
-cpu_runs=${3:-3}
+build=$(realpath "${1:?usage: bench/measure.sh <builddir> [rounds] [click-runs]}")
+rounds=${2:-11}
+click_runs=${3:-5}
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY SESSION_MANAGER
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "measure.sh: $tool is not installed" >&2; exit 1; }
 done
-for f in rimbelo bench/rimbelo_bare_window bench/rimbelo_first_frame_bench bench/rimbelo_take_bench; do
+for f in rimbelo bench/rimbelo_bare_window bench/rimbelo_bare_window_sdl bench/rimbelo_first_frame_bench \
+         bench/rimbelo_click_bench bench/rimbelo_take_bench; do
   [ -x "$build/$f" ] || { echo "measure.sh: $build/$f is missing (ninja -C $build)" >&2; exit 1; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rimbelo-measure.XXXXXX")
-mkdir -m 700 "$work/runtime"
+mkdir -m 700 "$work/runtime" "$work/run"
 export XDG_RUNTIME_DIR="$work/runtime"
+cp "$build"/*.mid "$work/run"/ 2>/dev/null || echo "   (no tunes in $build: the game plays silent)"
 xvfb_pid=""
-game_pid=""
+pids=()
 cleanup() {
   local pid
-  for pid in $game_pid $xvfb_pid; do
+  for pid in "${pids[@]}" $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+echo "== $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores, $(uname -sr); load average $(load) (1, 5, 15 min)"
 
 # ---- A private X server ----
 exec {fd}>"$work/display"
@@ -49,97 +59,108 @@ for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 median() { sort -g | awk '{v[NR]=$1} END{if (NR) print v[int((NR+1)/2)]}'; }
+frame_of() { awk -v ms="$1" 'BEGIN{printf "%.2f", ms / (1000 / 60)}'; }
 
-# ---- Start to first frame, and peak memory then ----
-echo "== start to first complete frame (median of $frame_runs runs)"
-# first_frame NAME PROGRAM: sets <NAME>_ms and <NAME>_hwm (KiB).
-first_frame() {
-  mkdir -p "$work/frame-$1"
-  "$build/bench/rimbelo_first_frame_bench" "$frame_runs" "$work/frame-$1" "$2" \
-    >"$work/frame-$1.txt" 2>"$work/frame-$1.err" || { cat "$work/frame-$1.err" >&2; exit 1; }
-  printf -v "${1}_ms" '%s' "$(awk '/^median_ms/{print $2}' "$work/frame-$1.txt")"
-  printf -v "${1}_hwm" '%s' "$(awk '/^median_hwm_kib/{print $2}' "$work/frame-$1.txt")"
-}
-first_frame game "$build/rimbelo"
-first_frame bare "$build/bench/rimbelo_bare_window"
-echo "rimbelo                          $game_ms ms   peak resident $((game_hwm / 1024)) MiB"
-echo "bare Qt window                   $bare_ms ms   peak resident $((bare_hwm / 1024)) MiB"
-if [ -x "$build/bench/rimbelo_bare_window_sdl" ]; then
-  first_frame baresdl "$build/bench/rimbelo_bare_window_sdl"
-  echo "bare Qt window + SDL2_mixer libs $baresdl_ms ms   peak resident $((baresdl_hwm / 1024)) MiB"
-fi
-ratio=$(awk -v a="$game_ms" -v b="$bare_ms" 'BEGIN{printf "%.2f", a / b}')
-echo "ratio rimbelo / bare             $ratio"
+# ---- Start to first complete frame, by turns ----
+echo "== start to first complete frame: rimbelo, bare Qt window, bare Qt window + our audio libraries ($rounds rounds)"
+"$build/bench/rimbelo_first_frame_bench" "$rounds" "$work/run" "$build/rimbelo" \
+  "$build/bench/rimbelo_bare_window" "$build/bench/rimbelo_bare_window_sdl" | tee "$work/frame.txt"
+field() { awk -v k="$1" -v i="$2" '$1 == k && $2 == i {print $3}' "$work/frame.txt"; }
+game_ms=$(field median_ms 1)
+bare_ms=$(field median_ms 2)
+floor_ms=$(field median_ms 3)
+game_hwm=$(field median_hwm_kib 1)
+ratio_bare=$(field median_ratio 1/2)
+ratio_floor=$(field median_ratio 1/3)
+echo "rimbelo $game_ms ms, bare window $bare_ms ms, bare window + audio libraries $floor_ms ms;" \
+     "paired ratios $ratio_bare and $ratio_floor"
 
-# ---- CPU use over 10 s idle and 10 s with the game tune, peak memory in play ----
+# ---- Clicks in the real window ----
+echo "== clicks: XTest press (START: release) to the last XDamage inside the table ($click_runs fresh starts)"
+"$build/bench/rimbelo_click_bench" "$build/rimbelo" "$work/run" "$click_runs" >"$work/click.txt" 2>"$work/click.err" ||
+  { cat "$work/click.err" >&2; echo "measure.sh: the click bench failed" >&2; }
+sed -n '/^== click/,$p' "$work/click.txt" | tail -n +2
+click_median() { awk -v k="$1" '{kind = $1; for (i = 2; i <= NF - 4; ++i) kind = kind " " $i} kind == k {print $(NF - 2)}' "$work/click.txt"; }
+
+# ---- CPU side by side: the game and a bare Qt window of the same size ----
+echo "== CPU over 10 s: the idle table, then the game tune playing; a bare Qt window beside it over the same seconds"
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 percent() { awk -v d="$1" -v t="$ticks" 'BEGIN{printf "%.2f", 100 * d / t / 10}'; }
 hwm_kib() { awk '/^VmHWM:/{print $2}' "/proc/$1/status"; }
+(cd "$work/run" && exec "$build/rimbelo") >"$work/game.log" 2>&1 &
+game_pid=$!
+pids+=("$game_pid")
+"$build/bench/rimbelo_bare_window" >/dev/null 2>&1 &
+bare_pid=$!
+pids+=("$bare_pid")
+sleep 3  # both windows up, the game's audio warmed up
+g0=$(cpu_ticks "$game_pid"); b0=$(cpu_ticks "$bare_pid"); sleep 10
+g1=$(cpu_ticks "$game_pid"); b1=$(cpu_ticks "$bare_pid")
+idle_cpu=$(percent $((g1 - g0)))
+bare_idle_cpu=$(percent $((b1 - b0)))
+window=$(xdotool search --all --onlyvisible --pid "$game_pid" --name '^rimbelo$' 2>/dev/null | head -n 1) || true
+[ -n "$window" ] && xdotool mousemove --window "$window" 91 513 click --delay 0 1 || echo "   (could not press START)"
+sleep 2  # the tune is opened and starts
+g0=$(cpu_ticks "$game_pid"); b0=$(cpu_ticks "$bare_pid"); sleep 10
+g1=$(cpu_ticks "$game_pid"); b1=$(cpu_ticks "$bare_pid")
+music_cpu=$(percent $((g1 - g0)))
+bare_music_cpu=$(percent $((b1 - b0)))
+play_hwm=$(hwm_kib "$game_pid")
+kill "$game_pid" "$bare_pid" 2>/dev/null || true
+wait "$game_pid" "$bare_pid" 2>/dev/null || true
+pids=()
+printf '%-34s %10s %12s\n' "" rimbelo "bare window"
+printf '%-34s %8s %% %10s %%\n' "idle table" "$idle_cpu" "$bare_idle_cpu"
+printf '%-34s %8s %% %10s %%\n' "game tune playing" "$music_cpu" "$bare_music_cpu"
+echo "peak resident after 10 s of play: $((play_hwm / 1024)) MiB"
+grep -hi -m 3 -e warn -e missing -e cannot "$work/game.log" 2>/dev/null | sort -u | sed 's/^/   program says: /' || true
 
-echo "== CPU over 10 s idle and 10 s with the game tune (median of $cpu_runs runs)"
-: >"$work/idle.txt"
-: >"$work/music.txt"
-: >"$work/hwm.txt"
-for run in $(seq "$cpu_runs"); do
-  folder="$work/cpu-$run"
-  mkdir -p "$folder"
-  cp "$build"/*.mid "$folder"/ 2>/dev/null || echo "   (no tunes in $build: the game plays silent)"
-  (cd "$folder" && exec "$build/rimbelo") >"$work/game-$run.log" 2>&1 &
-  game_pid=$!
-  window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --all --onlyvisible --pid "$game_pid" --name '^rimbelo$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.05
-  done
-  [ -n "$window" ] || { echo "measure.sh: no window" >&2; exit 1; }
-  sleep 2  # let the start-up work (audio warm-up) finish before measuring
-  a=$(cpu_ticks "$game_pid"); sleep 10; b=$(cpu_ticks "$game_pid")
-  idle=$(percent $((b - a)))
-  xdotool mousemove --window "$window" 91 513 click --delay 0 1  # START
-  sleep 2  # the tune is opened and starts
-  a=$(cpu_ticks "$game_pid"); sleep 10; b=$(cpu_ticks "$game_pid")
-  music=$(percent $((b - a)))
-  hwm=$(hwm_kib "$game_pid")
-  echo "run $run: idle $idle %, with music $music %, peak resident $((hwm / 1024)) MiB"
-  echo "$idle" >>"$work/idle.txt"
-  echo "$music" >>"$work/music.txt"
-  echo "$hwm" >>"$work/hwm.txt"
-  kill "$game_pid"
-  wait "$game_pid" 2>/dev/null || true
-  game_pid=""
-done
-idle_cpu=$(median <"$work/idle.txt")
-music_cpu=$(median <"$work/music.txt")
-play_hwm=$(median <"$work/hwm.txt")
-grep -hi -m 3 -e warn -e missing -e cannot "$work"/game-*.log 2>/dev/null | sort -u | sed 's/^/   program says: /' || true
+# ---- One take and one hairetsu, offscreen; the record file on the build's disk ----
+echo "== one take, one hairetsu and one record file write (offscreen, recorded sound, record file in $build)"
+(cd "$build" && QT_QPA_PLATFORM=offscreen "$build/bench/rimbelo_take_bench" 600 "$build") 2>/dev/null | tee "$work/take.txt"
+take_field() { awk -v k="$1" 'index($0, k) == 1 {for (i = 1; i <= NF; i++) if ($i == "median") print $(i + 1)}' "$work/take.txt"; }
+take_ms=$(take_field "take (game goes on)")
+last_take_ms=$(take_field "take that ends the game")
+hairetsu_ms=$(take_field "hairetsu")
+write_ms=$(take_field "record file write")
 
-# ---- One take and one hairetsu ----
-echo "== one take and one hairetsu (offscreen, recorded sound)"
-"$build/bench/rimbelo_take_bench" 2>/dev/null | tee "$work/take.txt"
-take_ms=$(awk '/^take \(game goes on\)/{for (i = 1; i <= NF; i++) if ($i == "median") print $(i + 1)}' "$work/take.txt")
-last_take_ms=$(awk '/^take that ends the game/{for (i = 1; i <= NF; i++) if ($i == "median") print $(i + 1)}' "$work/take.txt")
-hairetsu_ms=$(awk '/^hairetsu/{for (i = 1; i <= NF; i++) if ($i == "median") print $(i + 1)}' "$work/take.txt")
-
-# ---- Sound latency and loop gap, from the sound bench when it is built ----
-for audio in "$build/bench/rimbelo_audio_bench" "$build/bench/audio_bench"; do
-  if [ -x "$audio" ]; then
-    echo "== sound ($(basename "$audio"))"
-    (cd "$work" && "$audio") || echo "   (the sound bench failed)"
-    break
-  fi
-done
+# ---- Sound: the sound bench's own figures ----
+effect_ms="" loop_s=""
+if [ -x "$build/bench/rimbelo_audio_bench" ]; then
+  echo "== sound (rimbelo_audio_bench)"
+  (cd "$work" && "$build/bench/rimbelo_audio_bench") >"$work/audio.txt" 2>&1 || echo "   (the sound bench failed)"
+  cat "$work/audio.txt"
+  # The slowest of the three effects' medians once decoded, and the loop gap to the first notes again.
+  effect_ms=$(awk '/cached:/{for (i = 1; i <= NF; i++) if ($i == "median" && $(i + 1) > m) m = $(i + 1)} END{if (m != "") print m}' "$work/audio.txt")
+  loop_s=$(awk '/first notes again/{for (i = 1; i <= NF; i++) if ($i == "median") {printf "%.2f\n", $(i + 1) / 1000; exit}}' "$work/audio.txt")
+else
+  echo "== sound: $build/bench/rimbelo_audio_bench is not built"
+fi
 
 # ---- Summary against the targets ----
-verdict() { awk -v v="$1" -v t="$2" 'BEGIN{print (v <= t) ? "ok" : "MISSED"}'; }
-echo "== summary"
-printf '%-38s %12s %14s  %s\n' figure measured target verdict
-printf '%-38s %12s %14s  %s\n' "first frame / bare window" "$ratio" "<= 1.6" "$(verdict "$ratio" 1.6)"
-printf '%-38s %12s %14s  %s\n' "first frame (rimbelo)" "$game_ms ms" "~150 ms" "$(verdict "$game_ms" 150)"
-printf '%-38s %12s %14s  %s\n' "peak resident, idle table" "$((game_hwm / 1024)) MiB" "< 60 MiB" "$(verdict $((game_hwm / 1024)) 59.999)"
-printf '%-38s %12s %14s  %s\n' "peak resident, 10 s of play with music" "$((play_hwm / 1024)) MiB" "< 60 MiB" "$(verdict $((play_hwm / 1024)) 59.999)"
-printf '%-38s %12s %14s  %s\n' "one take (game goes on)" "$take_ms ms" "<= 2 ms" "$(verdict "$take_ms" 2)"
-printf '%-38s %12s %14s  %s\n' "one take that ends the game" "$last_take_ms ms" "<= 2 ms" "$(verdict "$last_take_ms" 2)"
-printf '%-38s %12s %14s  %s\n' "one hairetsu" "$hairetsu_ms ms" "-" "-"
-printf '%-38s %12s %14s  %s\n' "CPU, 10 s idle" "$idle_cpu %" "< 1 %" "$(verdict "$idle_cpu" 0.999)"
-printf '%-38s %12s %14s  %s\n' "CPU, 10 s with the game tune" "$music_cpu %" "< 1.5 %" "$(verdict "$music_cpu" 1.499)"
+verdict() {
+  [ -n "$1" ] || { echo "not measured"; return; }
+  awk -v v="$1" -v t="$2" 'BEGIN{print (v <= t) ? "ok" : "MISSED"}'
+}
+row() { printf '%-46s %14s %12s  %s\n' "$1" "$2" "$3" "$4"; }
+echo "== summary ($(date -u '+%Y-%m-%d %H:%M UTC'), load average now $(load))"
+row figure measured target verdict
+row "first frame / bare window + audio libraries" "$ratio_floor" "<= 1.2" "$(verdict "$ratio_floor" 1.2)"
+row "first frame / bare window" "$ratio_bare" "<= 1.6" "$(verdict "$ratio_bare" 1.6)"
+row "first frame (rimbelo)" "$game_ms ms" "-" "(bare $bare_ms, with audio libs $floor_ms)"
+row "peak resident, first frame" "$((game_hwm / 1024)) MiB" "< 60 MiB" "$(verdict $((game_hwm / 1024)) 59.999)"
+row "peak resident, 10 s of play with music" "$((play_hwm / 1024)) MiB" "< 60 MiB" "$(verdict $((play_hwm / 1024)) 59.999)"
+for kind in "first START" "later START" "pick" "cancel" "take" "game-ending take" "game-ending take (win)"; do
+  ms=$(click_median "$kind")
+  row "click to last change: $kind" "${ms:--} ms" "<= 16.7 ms" \
+      "$(verdict "$ms" 16.7)${ms:+ ($(frame_of "$ms") frame)}"
+done
+row "one take (game goes on), offscreen" "$take_ms ms" "<= 2 ms" "$(verdict "$take_ms" 2)"
+row "one take that ends the game, offscreen" "$last_take_ms ms" "<= 2 ms" "$(verdict "$last_take_ms" 2)"
+row "record file write (sabe, on the build's disk)" "${write_ms:--} ms" "-" "-"
+row "one hairetsu" "$hairetsu_ms ms" "-" "-"
+row "CPU, 10 s idle (bare window: $bare_idle_cpu %)" "$idle_cpu %" "< 1 %" "$(verdict "$idle_cpu" 0.999)"
+row "CPU, 10 s game tune (bare window: $bare_music_cpu %)" "$music_cpu %" "< 1.5 %" "$(verdict "$music_cpu" 1.499)"
+row "sound effect, call to first sample (slowest)" "${effect_ms:--} ms" "<= 30 ms" "$(verdict "$effect_ms" 30)"
+row "silent gap when a tune loops" "${loop_s:--} s" "< 1.1 s" "$(verdict "$loop_s" 1.099)"

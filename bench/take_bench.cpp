@@ -1,12 +1,15 @@
 // Times one take end to end (the second pick's MouseDown to the return of the close-up) and one hairetsu, on Qt's offscreen platform.
 //
-//   rimbelo_take_bench [TAKES]
+//   rimbelo_take_bench [TAKES [FOLDER]]
 //
 // Drives Form1 through its own handlers with recorded sound and answered message
 // boxes, in a fresh temporary folder (the record file is written there). Games are
 // dealt and played by the end-to-end robot's rules until TAKES takes (default 600)
 // have been timed. Takes that end a game also book the result and write the record
-// file, so they are reported apart. Wall time is what the player waits; thread CPU
+// file, so they are reported apart, and the record file write alone (sabe:
+// lock, read, write, fsync, rename) is timed as well. The record file is written in
+// a fresh folder inside FOLDER (default /tmp): give a folder on the disk whose
+// cost is wanted. Wall time is what the player waits; thread CPU
 // time is the same work without the share other programs on a busy machine take.
 #include <QApplication>
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -83,8 +87,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int wanted = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
 
-  char folder[] = "/tmp/rimbelo-take-bench.XXXXXX";
-  if (!mkdtemp(folder)) return 1;
+  std::string pattern = std::string(argc > 2 ? argv[2] : "/tmp") + "/rimbelo-take-bench.XXXXXX";
+  char* folder = mkdtemp(pattern.data());
+  if (!folder) return 1;
   std::filesystem::current_path(folder);
   setMessageBoxResponder([](const MessageBoxRequest& r) { return r.style == 0 ? msgbox::kOk : msgbox::kYes; });
 
@@ -128,11 +133,15 @@ int main(int argc, char** argv) {
     app.processEvents();  // the repaints the takes asked for, outside the timing
   }
 
+  std::vector<Sample> writes;
+  for (int i = 0; i < 200; ++i) writes.push_back(timed([&] { form.sabe(); }));
+
   std::printf("games %d (won %d), effects played %zu, music commands %zu\n", games, wins, log.effects.size(),
               log.commands.size());
   report("hairetsu", drawings);
   report("take (game goes on)", takes);
   report("take that ends the game", lastTakes);
+  report("record file write", writes);
   std::filesystem::current_path("/");
   std::filesystem::remove_all(folder);
   return 0;

@@ -11,6 +11,44 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
+#include <mutex>
+#include <pthread.h>
+#include <set>
+
+namespace {
+
+// The windows whose surfaces are kept warm, for the fork handler.
+std::mutex g_warmMutex;
+std::set<KeptWindow*> g_warmWindows;
+
+// In the parent after a fork (on whichever thread forked): every page that
+// the parent writes next faults once, so the windows warm their surfaces
+// again on their own thread.
+void afterForkInParent() {
+  std::lock_guard<std::mutex> lock(g_warmMutex);
+  for (KeptWindow* window : g_warmWindows) {
+    QMetaObject::invokeMethod(window, [window] { window->keepSurfacesWarm({}, {}); }, Qt::QueuedConnection);
+  }
+}
+
+void writeEveryPage(QImage& image) {
+  uchar* bits = image.bits();  // a shared picture becomes this surface's own here
+  const qsizetype size = image.sizeInBytes();
+  for (qsizetype i = 0; i < size; i += 4096) {
+    volatile uchar* p = bits + i;
+    *p = *p;
+  }
+}
+
+void readEveryPage(const QImage& image) {
+  const uchar* bits = image.constBits();
+  const qsizetype size = image.sizeInBytes();
+  unsigned sum = 0;
+  for (qsizetype i = 0; i < size; i += 4096) sum += *static_cast<const volatile uchar*>(bits + i);
+  (void)sum;
+}
+
+}  // namespace
 
 KeptWindow::KeptWindow(int clientWidth, int clientHeight, const QString& caption)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -28,6 +66,32 @@ KeptWindow::KeptWindow(int clientWidth, int clientHeight, const QString& caption
 QMargins KeptWindow::frameMargins() const {
   const QWindow* handle = windowHandle();
   return handle && isVisible() ? handle->frameMargins() : QMargins();
+}
+
+KeptWindow::~KeptWindow() {
+  std::lock_guard<std::mutex> lock(g_warmMutex);
+  g_warmWindows.erase(this);
+}
+
+void KeptWindow::keepSurfacesWarm(std::vector<Surface*> drawnOn, std::vector<Surface*> readFrom) {
+  static std::once_flag registered;
+  std::call_once(registered, [] { pthread_atfork(nullptr, afterForkInParent, nullptr); });
+  {
+    std::lock_guard<std::mutex> lock(g_warmMutex);
+    g_warmWindows.insert(this);
+  }
+  if (!drawnOn.empty() || !readFrom.empty()) {
+    drawnOn_ = std::move(drawnOn);
+    readFrom_ = std::move(readFrom);
+  }
+  warmSurfaces();
+}
+
+void KeptWindow::warmSurfaces() {
+  writeEveryPage(image_);
+  for (Surface* surface : drawnOn_) writeEveryPage(surface->keptImage());
+  for (Surface* surface : readFrom_) readEveryPage(surface->keptImage());
+  if (isVisible() && !ended_) repaint();
 }
 
 void KeptWindow::centreOnScreen() {

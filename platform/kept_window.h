@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/mouse.h"
 #include "platform/surface.h"
@@ -12,6 +13,7 @@ class KeptWindow : public QWidget, public Surface {
   Q_OBJECT
 public:
   KeptWindow(int clientWidth, int clientHeight, const QString& caption);
+  ~KeptWindow() override;
 
   QImage& keptImage() override { return image_; }
   // Brings the screen up to date with what was copied into the kept image
@@ -20,6 +22,17 @@ public:
   // next already stands over the new picture.
   void refresh() override;
   void copiedInto(const QRect& area) override { copied_ |= area; }
+
+  // Makes the first drawing after start-up as quick as every later one: the
+  // kept images of the window and of the given surfaces that the game draws
+  // on become the surfaces' own (a picture still shared with the program's
+  // pixels is copied now) and every page of them is written once; the pages
+  // of the pictures that are only read from are read once; and the window is
+  // painted once through to the screen. Runs now, and again soon after the
+  // process has forked (a library starting a helper program), since from
+  // then on the first write to each page would cost a page fault. Meant for
+  // the idle moment after the first frame, before the player can click.
+  void keepSurfacesWarm(std::vector<Surface*> drawnOn, std::vector<Surface*> readFrom);
 
   // Places the window so that its outer frame is centred on the whole screen.
   // The frame is known only once the window manager has framed the shown
@@ -55,6 +68,8 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  void warmSurfaces();
+  std::vector<Surface*> drawnOn_, readFrom_;
   QImage image_;
   QRect copied_;  // copied into since the last refresh
   bool ended_ = false;

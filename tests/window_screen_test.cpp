@@ -1,4 +1,4 @@
-// What is on the screen when a message box opens, and how many repaints a pick and a take cost.
+// What is on the screen when a message box opens, how many repaints a pick and a take cost, and the surfaces made ready before the first click.
 //
 // The window's picture on the screen is read back from the platform (the
 // backing store that the window system shows), not from the window's kept
@@ -8,7 +8,11 @@
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+#include "window/art/baked/baked_art.h"
 
 #include "support/window_fixture.h"
 
@@ -179,4 +183,43 @@ TEST_F(WindowScreen, APickAndATakeRepaintOnlyWhatTheyCopy) {
     EXPECT_EQ(paints.rects.size(), 2u) << "the take left a repaint for later";
   }
   EXPECT_EQ(wrongCells(onScreen(), {1, 14, 2, 15, kNone, kNone}), "");
+}
+
+// Once the first frame is on the screen, every picture that the game draws on
+// is the control's own: none is still shared with the program's baked pixels,
+// to be copied at the first click.
+TEST_F(WindowScreen, AfterTheFirstFrameNoPictureDrawnOnIsStillShared) {
+  QApplication::processEvents();
+  const struct {
+    const char* name;
+    PictureBox* picture;
+    QImage baked;
+  } cases[] = {
+      {"Picture5", form->Picture5, art::baked::buttonFace(art::ButtonWord::Start)},
+      {"Picture6", form->Picture6, art::baked::buttonFace(art::ButtonWord::Help)},
+      {"Picture7", form->Picture7, art::baked::buttonFace(art::ButtonWord::Record)},
+      {"Picture8", form->Picture8, art::baked::buttonFace(art::ButtonWord::End)},
+      {"Picture10", form->Picture10, art::baked::clockPanel()},
+      {"Picture12", form->Picture12, art::baked::clockPanel()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(c.picture->keptImage().constBits(), c.baked.constBits()) << c.name;
+    EXPECT_EQ(c.picture->keptImage(), c.baked) << c.name << ": the picture itself changed";
+  }
+  // The card sheets are only read from and stay shared.
+  EXPECT_EQ(form->Picture1->keptImage().constBits(), art::baked::cardSheet().constBits());
+}
+
+// After the process forks, the window warms its surfaces again on its own
+// thread, and paints itself once through to the screen.
+TEST_F(WindowScreen, AfterAForkTheWindowWarmsItsSurfacesAgain) {
+  QApplication::processEvents();
+  PaintCounter paints(form.get());
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(paints.rects.empty()) << "the warm-up belongs on the window's thread, not in the fork";
+  QApplication::processEvents();
+  EXPECT_EQ(paints.rects, std::vector<QRect>{form->rect()});
 }

@@ -138,6 +138,10 @@ void Form1::prepareAudio() {
   // Opening the audio output and reading the soundfont is slow; it waits until
   // the first frame is on the screen, and goes on without the window waiting.
   multimedia_->warmUp();
+  // The table image, its highlighted twin, the buttons, the clock and the
+  // window are drawn on from the first START; the card sheets are read.
+  keepSurfacesWarm({Picture2, Picture3, Picture5, Picture6, Picture7, Picture8, Picture9, Picture10, Picture12},
+                   {Picture1, Picture4, Picture11});
 }
 
 void Form1::endAtOnce() {
