@@ -131,9 +131,11 @@ if [ -x "$build/bench/rimbelo_audio_bench" ]; then
   echo "== sound (rimbelo_audio_bench)"
   (cd "$work" && "$build/bench/rimbelo_audio_bench") >"$work/audio.txt" 2>&1 || echo "   (the sound bench failed)"
   cat "$work/audio.txt"
-  # The slowest of the three effects' medians once decoded, and the loop gap to the first notes again.
-  effect_ms=$(awk '/cached:/{for (i = 1; i <= NF; i++) if ($i == "median" && $(i + 1) > m) m = $(i + 1)} END{if (m != "") print m}' "$work/audio.txt")
-  loop_s=$(awk '/first notes again/{for (i = 1; i <= NF; i++) if ($i == "median") {printf "%.2f\n", $(i + 1) / 1000; exit}}' "$work/audio.txt")
+  # The slowest of the three effects' medians, and the longest silence at a tune's seam.
+  effect_ms=$(awk '/cached:|call to sound:/{for (i = 1; i <= NF; i++) if ($i == "median" && $(i + 1) > m) m = $(i + 1)} END{if (m != "") print m}' "$work/audio.txt")
+  loop_s=$(awk '/first notes again/{for (i = 1; i <= NF; i++) if ($i == "median") {printf "%.2f\n", $(i + 1) / 1000; exit}}
+               /^Seams/{seams = 1} seams && / s\):/{for (i = 1; i <= NF; i++) if ($i == "median" && $(i + 1) > m) m = $(i + 1)}
+               END{if (m != "") printf "%.2f\n", m}' "$work/audio.txt")
 else
   echo "== sound: $build/bench/rimbelo_audio_bench is not built"
 fi
