@@ -86,9 +86,15 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# poll SECONDS COMMAND...: runs COMMAND until it succeeds (status 0) or SECONDS have passed (status 1).
+# Every wait below is bounded but ends as soon as its condition holds, so it can be
+# generous: the scripts' seconds are multiplied by E2E_PATIENCE, for a busy machine
+# or a sanitizer build that is many times slower than the one the scripts were written on.
+E2E_PATIENCE=${E2E_PATIENCE:-4}
+
+# poll SECONDS COMMAND...: runs COMMAND until it succeeds (status 0) or SECONDS
+# (times the patience) have passed (status 1).
 poll() {
-  local deadline=$((SECONDS + $1 + 1))
+  local deadline=$((SECONDS + $1 * E2E_PATIENCE + 1))
   shift
   until "$@" >/dev/null 2>&1; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
@@ -100,7 +106,7 @@ poll() {
 wait_for() {
   local seconds=$1 what=$2
   shift 2
-  poll "$seconds" "$@" || fail "timed out after ${seconds} s waiting for $what"
+  poll "$seconds" "$@" || fail "timed out after $((seconds * E2E_PATIENCE)) s waiting for $what"
 }
 
 need_tools() {
@@ -164,8 +170,16 @@ expect_game_ends() {
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
-# The screen tool on our window.
-screen() { "$E2E_SCREEN" "$@"; }
+# The screen tool on our window; its waits get the same patience.
+screen() {
+  local args=() previous=""
+  for a in "$@"; do
+    if [ "$previous" = --wait ] && [[ "$a" =~ ^[0-9]+$ ]]; then a=$((a * E2E_PATIENCE)); fi
+    args+=("$a")
+    previous=$a
+  done
+  "$E2E_SCREEN" "${args[@]}"
+}
 shot() { echo "window:$GAME_WINDOW"; }
 
 # click X Y [BUTTON]: a real pointer move and click at a point of the client area.
@@ -185,7 +199,7 @@ wait_box() {
 # A key that arrives before the box is ready for it is lost, so it is pressed again.
 answer_box() {
   local box=$1 key=$2 attempt
-  poll 3 has_focus "$box" || xdotool windowfocus "$box"
+  E2E_PATIENCE=1 poll 3 has_focus "$box" || xdotool windowfocus "$box"  # not a check: no need to wait long
   for attempt in 1 2 3 4 5; do
     xdotool key "$key"
     poll 2 window_gone "$box" && return 0

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kPlanBudget = 20000;
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = 30000;  // bounded, and generous for a busy machine
 
 void complain(const QString& text) { std::fprintf(stderr, "e2e_screen: %s\n", qPrintable(text)); }
 
