@@ -53,7 +53,7 @@ void readEveryPage(const QImage& image) {
 KeptWindow::KeptWindow(int clientWidth, int clientHeight, const QString& caption)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
-      image_(clientWidth, clientHeight, QImage::Format_RGB32),
+      image_(newKeptImage(clientWidth, clientHeight, keptImageRatio())),
       clientSize_(clientWidth, clientHeight) {
   image_.fill(Qt::white);
   setWindowTitle(caption);
@@ -165,8 +165,12 @@ void KeptWindow::refresh() {
 
 void KeptWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // The kept image carries its ratio: the area in device pixels of the image. A
+  // screen of a fractional ratio scales it smoothly.
   const QRect area = event->rect();
-  painter.drawImage(area, image_, area);
+  const qreal r = image_.devicePixelRatio();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(area, image_, QRectF(area.topLeft() * r, area.size() * r));
   if (!painted_) {
     painted_ = true;
     // Let this frame reach the screen before any slow start-up work runs.

@@ -9,6 +9,7 @@ PictureBox::PictureBox(QWidget* parent, int x, int y, int innerWidth, int innerH
                        bool border, QColor background, QColor foreground)
     : QWidget(parent),
       innerSize_(innerWidth, innerHeight),
+      ratio_(keptImageRatio()),
       background_(background),
       border_(border),
       foreground_(foreground) {
@@ -19,30 +20,32 @@ PictureBox::PictureBox(QWidget* parent, int x, int y, int innerWidth, int innerH
 }
 
 void PictureBox::setPicture(const QImage& picture) {
-  if (image_.isNull() && picture.size() == innerSize_ && picture.format() == QImage::Format_RGB32) {
+  if (image_.isNull() && picture.size() == innerSize_ * ratio_ && picture.devicePixelRatio() == ratio_ &&
+      picture.format() == QImage::Format_RGB32) {
     // A picture that fills the control is kept as it is (shared until drawn on).
     image_ = picture;
     return;
   }
   QPainter painter(&blankImage());
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(0, 0, picture);
 }
 
 QImage& PictureBox::blankImage() {
   // The kept image comes into being on first use, in the background colour.
   if (image_.isNull()) {
-    image_ = QImage(innerSize_, QImage::Format_RGB32);
+    image_ = newKeptImage(innerSize_.width(), innerSize_.height(), ratio_);
     image_.fill(background_);
   }
   return image_;
 }
 
-void PictureBox::setPictureLater(std::function<QImage()> source) { pictureSource_ = std::move(source); }
+void PictureBox::setPictureLater(std::function<QImage(int)> source) { pictureSource_ = std::move(source); }
 
 void PictureBox::drawPictureNow() {
-  const std::function<QImage()> source = std::move(pictureSource_);
+  const std::function<QImage(int)> source = std::move(pictureSource_);
   pictureSource_ = nullptr;
-  setPicture(source());
+  setPicture(source(ratio_));
 }
 
 void PictureBox::showEvent(QShowEvent* event) {
@@ -52,13 +55,17 @@ void PictureBox::showEvent(QShowEvent* event) {
 
 void PictureBox::drawOutline(int x1, int y1, int x2, int y2, QColor colour) {
   // Pixel by pixel, so that both corners belong to the outline whatever its
-  // size, one pixel included, and nothing is smoothed.
+  // size, one pixel included, and nothing is smoothed. A logical pixel is a
+  // square of ratio x ratio device pixels.
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const QRgb value = colour.rgb();
   QImage& image = keptImage();
-  auto plot = [&image, value](int x, int y) {
-    if (image.valid(x, y)) image.setPixel(x, y, value);
+  const int r = ratio_;
+  auto plot = [&image, value, r](int x, int y) {
+    for (int dy = 0; dy < r; ++dy)
+      for (int dx = 0; dx < r; ++dx)
+        if (image.valid(x * r + dx, y * r + dy)) image.setPixel(x * r + dx, y * r + dy, value);
   };
   for (int x = x1; x <= x2; ++x) {
     plot(x, y1);
@@ -92,9 +99,13 @@ void PictureBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const int b = borderWidth();
   if (b) {
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, width() - 1, height() - 1);
+    // One logical pixel wide on every screen.
+    const int w = width(), h = height();
+    for (const QRect& edge : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
+      painter.fillRect(edge, Qt::black);
   }
+  // The kept image carries its ratio; a screen of a fractional ratio scales it smoothly.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(b, b, keptImage());
 }
 

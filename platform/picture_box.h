@@ -28,13 +28,16 @@ public:
   void refresh() override;
 
   int borderWidth() const { return border_ ? 1 : 0; }
+  // Device pixels per logical pixel of the kept image, fixed when the control is made.
+  int ratio() const { return ratio_; }
   QColor foreColor() const { return foreground_; }
 
-  // Puts a picture into the kept image at its top-left corner.
+  // Puts a picture into the kept image at its top-left corner, in logical
+  // pixels whatever the picture's own ratio (best drawn at ratio()).
   void setPicture(const QImage& picture);
-  // The same, drawn only when the picture is first needed (shown, or its kept
-  // image used): for a panel that may never open in a session.
-  void setPictureLater(std::function<QImage()> source);
+  // The same, drawn at the control's ratio only when the picture is first
+  // needed (shown, or its kept image used): for a panel that may never open.
+  void setPictureLater(std::function<QImage(int ratio)> source);
   // Outline of the rectangle with both corners inclusive, in the given colour.
   void drawOutline(int x1, int y1, int x2, int y2, QColor colour);
   // Prints text whose line begins at (x, y) (top of the line), in the
@@ -60,8 +63,9 @@ private:
   bool windowGone() const;
   QImage& blankImage();
   void drawPictureNow();
-  std::function<QImage()> pictureSource_;
+  std::function<QImage(int)> pictureSource_;
   QSize innerSize_;
+  int ratio_;
   QColor background_;
   QImage image_;
   bool border_;

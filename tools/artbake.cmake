@@ -27,4 +27,4 @@ set_source_files_properties(${BAKED_DIR}/baked_pixels.S PROPERTIES OBJECT_DEPEND
 add_library(rimbelo_art_baked STATIC ${BAKED_DIR}/baked_pixels.S
             ${CMAKE_SOURCE_DIR}/window/art/baked/baked_art.cpp)
 target_include_directories(rimbelo_art_baked PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(rimbelo_art_baked PUBLIC rimbelo_art Qt6::Gui)
+target_link_libraries(rimbelo_art_baked PUBLIC rimbelo_art rimbelo_platform_ui Qt6::Gui)

@@ -11,15 +11,18 @@ namespace art {
 
 enum class ButtonWord { Start, Help, Record, End };
 
-QImage cardSheet();                         // 819 x 431: 13 x 5 cells of 63 x 86 on navy
-QImage tintedSheet(const QImage& sheet);    // the same sheet in the picked (pink) look
-QRgb tint(QRgb colour);                     // the colour mapping behind tintedSheet
-QImage tableArt();                          // 800 x 546: frame, navy table area, button strip
-QImage buttonFace(ButtonWord word);         // 116 x 32
-QImage clockPanel();                        // 103 x 32: three blank digit cells
-QImage recordPanel();                       // 244 x 190, with its OK plate
-QImage helpPanel();                         // 729 x 456: the rules, the address figure, OK plate
-QImage windowIcon();                        // 32 x 32, transparent around the joker's head
+// Sizes and places are logical pixels. Each picture is drawn with ratio x ratio
+// device pixels per logical pixel (its devicePixelRatio()), for screens whose
+// pixels are finer; at ratio 1 a logical pixel is one pixel of the image.
+QImage cardSheet(int ratio = 1);                     // 819 x 431: 13 x 5 cells of 63 x 86 on navy
+QImage tintedSheet(const QImage& sheet);             // the same sheet in the picked (pink) look
+QRgb tint(QRgb colour);                              // the colour mapping behind tintedSheet
+QImage tableArt(int ratio = 1);                      // 800 x 546: frame, navy table area, button strip
+QImage buttonFace(ButtonWord word, int ratio = 1);   // 116 x 32
+QImage clockPanel(int ratio = 1);                    // 103 x 32: three blank digit cells
+QImage recordPanel(int ratio = 1);                   // 244 x 190, with its OK plate
+QImage helpPanel(int ratio = 1);                     // 729 x 456: the rules, the address figure, OK plate
+QImage windowIcon(int ratio = 1);                    // 32 x 32, transparent around the joker's head
 
 // ---- Colours the pictures are built from ----
 inline constexpr QRgb navy = qRgb(0, 0, 128);            // card-sheet ground and table area

@@ -4,13 +4,14 @@
 
 namespace art {
 
-QImage buttonFace(ButtonWord word) {
-  QImage image(buttonSize, QImage::Format_RGB32);
+QImage buttonFace(ButtonWord word, int ratio) {
+  QImage image = kit::canvas(buttonSize, ratio);
+  const QRect whole(QPoint(0, 0), buttonSize);
   const int index = static_cast<int>(word);
-  kit::mottle(image, image.rect(), buttonPink, 22, 100 + static_cast<std::uint32_t>(index));
+  kit::mottle(image, whole, buttonPink, 22, 100 + static_cast<std::uint32_t>(index));
   QPainter painter(&image);
   kit::smooth(painter);
-  kit::raisedEdge(painter, image.rect(), darkMagenta);
+  kit::raisedEdge(painter, whole, darkMagenta);
 
   static const char* const words[4] = {"START", "HELP", "RECORD", "END"};
   QFont font = kit::latinFont(QStringLiteral("DejaVu Serif"), 18, true, true);

@@ -73,8 +73,8 @@ qreal pipHeight(Suit suit, int rank) {
 
 }  // namespace
 
-QImage cardBlank() {
-  QImage card(cellWidth, cellHeight, QImage::Format_RGB32);
+QImage cardBlank(int ratio) {
+  QImage card = canvas(QSize(cellWidth, cellHeight), ratio);
   card.fill(QColor(navy));
   QPainter painter(&card);
   smooth(painter);
@@ -85,10 +85,13 @@ QImage cardBlank() {
 }
 
 void mirrorHalfTurn(QImage& card, const QRect& part) {
-  for (int y = part.top(); y <= part.bottom(); ++y) {
+  // In device pixels: a half turn maps (x, y) to (width - 1 - x, height - 1 - y).
+  const int r = ratioOf(card);
+  const QRect device(part.topLeft() * r, part.size() * r);
+  for (int y = device.top(); y <= device.bottom(); ++y) {
     const auto* from = reinterpret_cast<const QRgb*>(card.constScanLine(y));
-    auto* to = reinterpret_cast<QRgb*>(card.scanLine(cellHeight - 1 - y));
-    for (int x = part.left(); x <= part.right(); ++x) to[cellWidth - 1 - x] = from[x];
+    auto* to = reinterpret_cast<QRgb*>(card.scanLine(card.height() - 1 - y));
+    for (int x = device.left(); x <= device.right(); ++x) to[card.width() - 1 - x] = from[x];
   }
 }
 

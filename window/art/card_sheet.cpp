@@ -4,10 +4,10 @@
 
 namespace art {
 
-QImage cardSheet() {
-  QImage sheet(sheetSize, QImage::Format_RGB32);
+QImage cardSheet(int ratio) {
+  QImage sheet = kit::canvas(sheetSize, ratio);
   sheet.fill(QColor(navy));
-  const QImage blank = kit::cardBlank();
+  const QImage blank = kit::cardBlank(ratio);
   kit::SuitStamps stamps;
   QPainter painter(&sheet);
   auto place = [&painter](QPoint cell, const QImage& picture) {

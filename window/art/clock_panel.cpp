@@ -4,8 +4,8 @@
 
 namespace art {
 
-QImage clockPanel() {
-  QImage image(clockSize, QImage::Format_RGB32);
+QImage clockPanel(int ratio) {
+  QImage image = kit::canvas(clockSize, ratio);
   image.fill(QColor(navy));
   QPainter painter(&image);
   kit::sunkenEdge(painter, QRect(2, 2, 99, 28));

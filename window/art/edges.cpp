@@ -58,6 +58,14 @@ void okPlate(QImage& image, const QRect& frame, std::uint32_t seed) {
   painter.drawText(QRectF(face).translated(-1, 0), Qt::AlignCenter, QStringLiteral("OK"));
 }
 
+QImage canvas(QSize size, int ratio, QImage::Format format) {
+  QImage image(size * ratio, format);
+  image.setDevicePixelRatio(ratio);
+  return image;
+}
+
+int ratioOf(const QImage& image) { return qMax(1, qRound(image.devicePixelRatio())); }
+
 void smooth(QPainter& painter) {
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 }

@@ -80,8 +80,8 @@ QStringList kit::helpPanelTexts() {
   return texts;
 }
 
-QImage helpPanel() {
-  QImage image(helpPanelSize, QImage::Format_RGB32);
+QImage helpPanel(int ratio) {
+  QImage image = kit::canvas(helpPanelSize, ratio);
   image.fill(QColor(navy));
   {
     QPainter painter(&image);

@@ -4,8 +4,8 @@
 
 namespace art {
 
-QImage windowIcon() {
-  QImage image(iconSize, QImage::Format_ARGB32);
+QImage windowIcon(int ratio) {
+  QImage image = kit::canvas(iconSize, ratio, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   kit::smooth(painter);

@@ -17,11 +17,17 @@ QFont latinFont(const QString& family, int pixelSize, bool bold, bool italic);
 QFont japaneseFont(int pixelSize);
 
 // ---- Painting ----
+// A picture of the given logical size with ratio x ratio device pixels per logical pixel.
+QImage canvas(QSize size, int ratio, QImage::Format format = QImage::Format_RGB32);
+// Device pixels per logical pixel of a picture.
+int ratioOf(const QImage& image);
+
 // A painter on the image with anti-aliasing for shapes, text and scaled images.
 void smooth(QPainter& painter);
 
 // Fills area of image, all but the hole, with a fixed-seed mottle around base;
-// spread is about the largest step in each channel away from base.
+// spread is about the largest step in each channel away from base. Area and
+// hole are logical; the blotches keep their logical size at any ratio.
 void mottle(QImage& image, const QRect& area, QRgb base, int spread, std::uint32_t seed,
             const QRect& hole = QRect());
 
@@ -58,13 +64,13 @@ private:
 
 // Every card picture is one 63 x 86 cell on navy. The card covers x 1..61,
 // y 1..84 and looks the same after a half turn about its centre (31.5, 43).
-QImage cardBlank();  // the white card with its black outline
+QImage cardBlank(int ratio);  // the white card with its black outline
 QImage cardFace(const QImage& blank, SuitStamps& stamps, Suit suit, int rank);  // rank 0 ace .. 12 king
 QImage jokerCard(const QImage& blank);
 QImage cardBack(const QImage& blank);
 
-// Copies the given part of a cell, turned half round, onto the matching part
-// on the other side of the card's centre.
+// Copies the given (logical) part of a cell, turned half round, onto the
+// matching part on the other side of the card's centre.
 void mirrorHalfTurn(QImage& card, const QRect& part);
 
 // The upper half of a court card's framed figure, frame top-left at (0, 0), w wide and h high.

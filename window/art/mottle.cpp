@@ -61,14 +61,17 @@ private:
 
 }  // namespace
 
-void mottle(QImage& image, const QRect& area, QRgb base, int spread, std::uint32_t seed, const QRect& hole) {
-  const QRect box = area.intersected(image.rect());
+void mottle(QImage& image, const QRect& area, QRgb base, int spread, std::uint32_t seed, const QRect& logicalHole) {
+  // Everything below is in device pixels.
+  const int r = ratioOf(image);
+  const QRect box = QRect(area.topLeft() * r, area.size() * r).intersected(image.rect());
   if (box.isEmpty()) return;
+  const QRect hole = logicalHole.isNull() ? QRect() : QRect(logicalHole.topLeft() * r, logicalHole.size() * r);
   Random random{seed * 2654435761u + 0x9e3779b9u};
-  // Blotches of about 11 pixels carry most of the spread, smaller ones and a
-  // per-pixel grain the rest (amplitudes in 1/256 of a colour step).
-  Lattice coarse(box.width(), box.height(), 11, 154 * spread, random);
-  Lattice fine(box.width(), box.height(), 4, 77 * spread, random);
+  // Blotches of about 11 logical pixels carry most of the spread, smaller ones
+  // and a per-pixel grain the rest (amplitudes in 1/256 of a colour step).
+  Lattice coarse(box.width(), box.height(), 11 * r, 154 * spread, random);
+  Lattice fine(box.width(), box.height(), 4 * r, 77 * spread, random);
   const int grain = 46 * spread / 128;  // per unit of a random byte around 128
 
   // Every step a pixel can take, looked up instead of clamped one by one.

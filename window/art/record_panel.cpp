@@ -4,12 +4,13 @@
 
 namespace art {
 
-QImage recordPanel() {
-  QImage image(recordPanelSize, QImage::Format_RGB32);
-  kit::mottle(image, image.rect(), lime, 14, 2, recordNavyArea);
+QImage recordPanel(int ratio) {
+  QImage image = kit::canvas(recordPanelSize, ratio);
+  const QRect whole(QPoint(0, 0), recordPanelSize);
+  kit::mottle(image, whole, lime, 14, 2, recordNavyArea);
   {
     QPainter painter(&image);
-    kit::raisedEdge(painter, image.rect(), darkGreen);
+    kit::raisedEdge(painter, whole, darkGreen);
     painter.fillRect(recordNavyArea, QColor(navy));
     kit::sunkenEdge(painter, recordNavyArea);
   }

@@ -83,13 +83,17 @@ void drawSuit(QPainter& painter, Suit suit, QPointF centre, qreal height) {
 }
 
 void SuitStamps::draw(QPainter& painter, Suit suit, QPointF centre, qreal height) {
+  // Stamps are made in device pixels, so they are as fine as the picture.
   // Quarter-pixel offsets keep the cache small and the placement true.
-  const QPointF device = painter.transform().map(centre);
+  const int r = qMax(1, qRound(painter.device()->devicePixelRatio()));
+  const QPointF device = painter.worldTransform().map(centre) * r;
+  const qreal deviceHeight = height * r;
   const int ix = static_cast<int>(std::floor(device.x())), iy = static_cast<int>(std::floor(device.y()));
   const int qx = qRound((device.x() - ix) * 4), qy = qRound((device.y() - iy) * 4);
-  const int size = static_cast<int>(std::ceil(std::abs(height))) + 4;
+  const int size = static_cast<int>(std::ceil(std::abs(deviceHeight))) + 4;
   const int pad = size / 2;
-  const quint64 key = (static_cast<quint64>(suit) << 40) | (static_cast<quint64>(qRound(height * 8) & 0xffff) << 16) |
+  const quint64 key = (static_cast<quint64>(suit) << 40) |
+                      (static_cast<quint64>(qRound(deviceHeight * 8) & 0xffff) << 16) |
                       (static_cast<quint64>(qx) << 8) | static_cast<quint64>(qy);
   auto found = cache_.constFind(key);
   if (found == cache_.constEnd()) {
@@ -97,14 +101,15 @@ void SuitStamps::draw(QPainter& painter, Suit suit, QPointF centre, qreal height
     stamp.fill(Qt::transparent);
     QPainter p(&stamp);
     p.setRenderHint(QPainter::Antialiasing);
-    drawSuit(p, suit, QPointF(pad + qx / 4.0, pad + qy / 4.0), height);
+    drawSuit(p, suit, QPointF(pad + qx / 4.0, pad + qy / 4.0), deviceHeight);
     p.end();
+    stamp.setDevicePixelRatio(r);
     found = cache_.insert(key, stamp);
   }
-  const QTransform saved = painter.transform();
+  const QTransform saved = painter.worldTransform();
   painter.resetTransform();
-  painter.drawImage(QPoint(ix - pad, iy - pad), *found);
-  painter.setTransform(saved);
+  painter.drawImage(QPointF(static_cast<qreal>(ix - pad) / r, static_cast<qreal>(iy - pad) / r), *found);
+  painter.setWorldTransform(saved);
 }
 
 }  // namespace art::kit

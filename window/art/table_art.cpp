@@ -4,9 +4,9 @@
 
 namespace art {
 
-QImage tableArt() {
-  QImage image(tableSize, QImage::Format_RGB32);
-  kit::mottle(image, image.rect(), lime, 14, 1, tableArea);
+QImage tableArt(int ratio) {
+  QImage image = kit::canvas(tableSize, ratio);
+  kit::mottle(image, QRect(QPoint(0, 0), tableSize), lime, 14, 1, tableArea);
   QPainter painter(&image);
   kit::smooth(painter);
   painter.fillRect(tableArea, QColor(navy));

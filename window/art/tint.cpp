@@ -40,6 +40,7 @@ QImage tintedSheet(const QImage& sheet) {
     auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < source.width(); ++x) to[x] = tint(from[x]);
   }
+  out.setDevicePixelRatio(sheet.devicePixelRatio());
   return out;
 }
 

@@ -3,18 +3,21 @@
 
 #include <QImage>
 
+#include "platform/surface.h"
 #include "window/art/art.h"
 
 namespace art::baked {
 
-// Each is the same picture as its namesake in art.h, drawn at build time.
-// The images share the program's read-only pixels until they are drawn on.
-QImage cardSheet();
-QImage tintedSheet();
-QImage tableArt();
-QImage buttonFace(ButtonWord word);
-QImage clockPanel();
-QImage recordPanel();
-QImage windowIcon();
+// Each is the same picture as its namesake in art.h, at the ratio of the
+// screen's kept images unless told otherwise. At ratio 1 it is the drawing the
+// build made, sharing the program's read-only pixels until drawn on; at any
+// other ratio it is drawn now (the card sheet once for both sheets).
+QImage cardSheet(int ratio = keptImageRatio());
+QImage tintedSheet(int ratio = keptImageRatio());
+QImage tableArt(int ratio = keptImageRatio());
+QImage buttonFace(ButtonWord word, int ratio = keptImageRatio());
+QImage clockPanel(int ratio = keptImageRatio());
+QImage recordPanel(int ratio = keptImageRatio());
+QImage windowIcon(int ratio = keptImageRatio());
 
 }  // namespace art::baked
