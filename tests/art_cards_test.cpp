@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "window/art/art.h"
@@ -150,18 +153,17 @@ TEST_F(ArtCards, CourtCardsAreFramedFiguresThatReadBothWays) {
       for (int x = 0; x < 63; ++x) differences += card.pixel(x, y) != card.pixel(62 - x, 85 - y);
     EXPECT_EQ(differences, 0);
     // Frame lines left and right of the figure, and a figure in several colours.
-    EXPECT_EQ(QColor(card.pixel(14, 20)), QColor(Qt::black));
-    EXPECT_EQ(QColor(card.pixel(48, 20)), QColor(Qt::black));
-    const QRgb dress[] = {qRgb(220, 20, 30), qRgb(30, 60, 200), qRgb(255, 200, 20), qRgb(255, 222, 186)};
-    for (QRgb c : dress)
+    EXPECT_EQ(QColor(card.pixel(16, 20)), QColor(Qt::black));
+    EXPECT_EQ(QColor(card.pixel(46, 20)), QColor(Qt::black));
+    auto shows = [&card](QRgb c) {
       for (int y = 8; y < 78; ++y)
-        for (int x = 16; x < 47; ++x)
-          if (card.pixel(x, y) == c) {
-            ++colours;
-            y = 78;
-            break;
-          }
-    EXPECT_EQ(colours, 4) << "red, blue, gold and skin";
+        for (int x = 17; x < 46; ++x)
+          if (card.pixel(x, y) == c) return true;
+      return false;
+    };
+    EXPECT_TRUE(shows(qRgb(255, 222, 186))) << "skin";
+    for (QRgb c : {qRgb(220, 20, 30), qRgb(30, 60, 200), qRgb(255, 200, 20), qRgb(20, 140, 60)}) colours += shows(c);
+    EXPECT_GE(colours, 3) << "three of red, blue, gold and green";
   }
 }
 
@@ -189,6 +191,148 @@ TEST_F(ArtCards, JokerAndBackShowWhatTheyStandFor) {
   EXPECT_EQ(QColor(back.pixel(3, 43)), QColor(Qt::white));
   EXPECT_GT(count(back, back.rect(), lightGreen), 63 * 86 / 3);
   EXPECT_GT(count(back, QRect(6, 33, 51, 20), blue), 40);
+}
+
+// ---- Clearances on the faces: ink as blobs, and the distance between them ----
+
+// Ink of any colour on the white card: anything clearly darker than white in some channel.
+bool isMark(QRgb c) { return qMin(qRed(c), qMin(qGreen(c), qBlue(c))) < 200; }
+
+// Blobs of marks inside rect (8-connected), each a list of its pixels.
+std::vector<std::vector<QPoint>> markBlobs(const QImage& card, const QRect& rect) {
+  std::vector<std::vector<QPoint>> blobs;
+  std::vector<char> seen(static_cast<size_t>(card.width() * card.height()), 0);
+  auto index = [&](QPoint p) { return static_cast<size_t>(p.y() * card.width() + p.x()); };
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      if (seen[index({x, y})] || !isMark(card.pixel(x, y))) continue;
+      std::vector<QPoint> blob, stack{{x, y}};
+      seen[index({x, y})] = 1;
+      while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        blob.push_back(p);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint q(p.x() + dx, p.y() + dy);
+            if (!rect.contains(q) || seen[index(q)] || !isMark(card.pixel(q))) continue;
+            seen[index(q)] = 1;
+            stack.push_back(q);
+          }
+      }
+      blobs.push_back(std::move(blob));
+    }
+  return blobs;
+}
+
+// Clear pixels between the nearest pixels of two sets (0: they touch).
+double gapBetween(const std::vector<QPoint>& a, const std::vector<QPoint>& b) {
+  double best = 1e9;
+  for (QPoint p : a)
+    for (QPoint q : b) best = std::min(best, std::hypot(p.x() - q.x(), p.y() - q.y()));
+  return best - 1;
+}
+
+bool touches(const std::vector<QPoint>& blob, const QRect& rect) {
+  return std::any_of(blob.begin(), blob.end(), [&](QPoint p) { return rect.contains(p); });
+}
+
+// Inside the outline; the top-left index is what reaches into its corner.
+const QRect cardInside(3, 3, 57, 80);
+const QRect indexCorner(3, 3, 10, 25);
+const QRect turnedIndexCorner(50, 58, 10, 25);
+
+// The corner index apart from every other mark on the card: pips, frame and figure.
+TEST_F(ArtCards, CornerIndicesStandClearOfPipsAndFrames) {
+  for (int code = 0; code < 52; ++code) {
+    SCOPED_TRACE(code);
+    const QImage card = cardPicture(sheet(), code);
+    std::vector<QPoint> index, rest;
+    for (const auto& blob : markBlobs(card, cardInside)) {
+      if (touches(blob, indexCorner)) index.insert(index.end(), blob.begin(), blob.end());
+      else if (!touches(blob, turnedIndexCorner)) rest.insert(rest.end(), blob.begin(), blob.end());
+    }
+    ASSERT_FALSE(index.empty());
+    ASSERT_FALSE(rest.empty());
+    EXPECT_GE(gapBetween(index, rest), 3.0) << "pixels clear between the index and the nearest mark";
+  }
+}
+
+// Pips apart from each other, the crowded middles of the nine and the ten included.
+TEST_F(ArtCards, PipsStandClearOfEachOther) {
+  for (int code = 0; code < 52; ++code) {
+    const int rank = code % 13;
+    if (rank == 0 || rank >= 10) continue;
+    SCOPED_TRACE(code);
+    const QImage card = cardPicture(sheet(), code);
+    std::vector<std::vector<QPoint>> pips;
+    for (auto& blob : markBlobs(card, cardInside))
+      if (!touches(blob, indexCorner) && !touches(blob, turnedIndexCorner)) pips.push_back(std::move(blob));
+    ASSERT_EQ(static_cast<int>(pips.size()), rank + 1) << "one blob per pip: none run together";
+    double closest = 1e9;
+    for (size_t i = 0; i < pips.size(); ++i)
+      for (size_t j = i + 1; j < pips.size(); ++j) closest = std::min(closest, gapBetween(pips[i], pips[j]));
+    EXPECT_GE(closest, 3.0);
+  }
+}
+
+// Share of the rank's ink that is solid rather than a grey edge.
+double solidShare(const QImage& card, bool red) {
+  int solid = 0, marks = 0;
+  for (int y = 3; y <= 16; ++y)
+    for (int x = 2; x <= 16; ++x) {
+      const QRgb c = card.pixel(x, y);
+      if (!isMark(c)) continue;
+      ++marks;
+      solid += red ? (qGreen(c) < 64 && qBlue(c) < 64) : (qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 64);
+    }
+  return marks ? static_cast<double>(solid) / marks : 0;
+}
+
+// The ten's two figures print as solid as the single figures of the other ranks
+// on average, not squeezed into grey strokes.
+TEST_F(ArtCards, TheTensIndexIsAsSolidAsTheOthers) {
+  for (int suit = 0; suit < 4; ++suit) {
+    SCOPED_TRACE(suit);
+    const bool red = suit == 1 || suit == 2;
+    double others = 0;
+    for (int rank = 0; rank < 13; ++rank)
+      if (rank != 9) others += solidShare(cardPicture(sheet(), suit * 13 + rank), red) / 12;
+    EXPECT_GE(solidShare(cardPicture(sheet(), suit * 13 + 9), red), others);
+  }
+}
+
+// The title on the card back keeps a white margin inside its oval.
+TEST_F(ArtCards, TheTitleOnTheBackStandsClearInsideItsOval) {
+  const QImage back = cell(sheet(), art::backCell);
+  auto blue = [](QRgb c) { return qBlue(c) - qMax(qRed(c), qGreen(c)) > 50; };
+  auto green = [](QRgb c) { return qGreen(c) - qMax(qRed(c), qBlue(c)) > 20; };
+  std::vector<QPoint> title, oval;
+  for (int y = 0; y < art::cellHeight; ++y)
+    for (int x = 0; x < art::cellWidth; ++x) {
+      if (blue(back.pixel(x, y))) title.push_back({x, y});
+      if (green(back.pixel(x, y))) oval.push_back({x, y});
+    }
+  ASSERT_GT(title.size(), 40u);
+  EXPECT_GE(gapBetween(title, oval), 2.0) << "white pixels between the letters and the green";
+}
+
+// Same rank, different suits: the figures are dressed differently, not only marked with another sign.
+TEST_F(ArtCards, CourtFiguresDifferBySuit) {
+  const QRgb dressColours[] = {qRgb(220, 20, 30), qRgb(30, 60, 200), qRgb(255, 200, 20)};
+  for (int rank = 10; rank < 13; ++rank) {
+    std::vector<std::vector<int>> counts;
+    for (int suit = 0; suit < 4; ++suit) {
+      const QImage card = cardPicture(sheet(), suit * 13 + rank);
+      std::vector<int> n(std::size(dressColours), 0);
+      for (int y = 0; y < art::cellHeight; ++y)
+        for (int x = 0; x < art::cellWidth; ++x)
+          for (size_t k = 0; k < std::size(dressColours); ++k) n[k] += card.pixel(x, y) == dressColours[k];
+      counts.push_back(n);
+    }
+    for (int a = 0; a < 4; ++a)
+      for (int b = a + 1; b < 4; ++b) EXPECT_NE(counts[a], counts[b]) << "rank " << rank << ", suits " << a << " and " << b;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "window/art/art.h"
@@ -57,8 +58,11 @@ bool save(const QDir& dir, const char* name, const QImage& image) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: rimbelo_artdump DIR\n");
+  // An optional ratio draws the pictures that many device pixels per logical
+  // pixel, as on a finer screen; the composed tables are written at ratio 1 only.
+  const int ratio = argc == 3 ? std::atoi(argv[2]) : 1;
+  if ((argc != 2 && argc != 3) || ratio < 1 || ratio > 4) {
+    std::fprintf(stderr, "usage: rimbelo_artdump DIR [RATIO]\n");
     return 2;
   }
   QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -67,9 +71,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const QImage sheet = art::cardSheet();
+  const QImage sheet = art::cardSheet(ratio);
   const QImage tinted = art::tintedSheet(sheet);
-  const QImage table = art::tableArt();
+  const QImage table = art::tableArt(ratio);
 
   std::array<int, 54> faceDown{};
   faceDown.fill(54);
@@ -87,14 +91,15 @@ int main(int argc, char** argv) {
   ok &= save(dir, "card_sheet.png", sheet);
   ok &= save(dir, "tinted_sheet.png", tinted);
   ok &= save(dir, "table.png", table);
-  ok &= save(dir, "button_start.png", art::buttonFace(art::ButtonWord::Start));
-  ok &= save(dir, "button_help.png", art::buttonFace(art::ButtonWord::Help));
-  ok &= save(dir, "button_record.png", art::buttonFace(art::ButtonWord::Record));
-  ok &= save(dir, "button_end.png", art::buttonFace(art::ButtonWord::End));
-  ok &= save(dir, "clock_panel.png", art::clockPanel());
-  ok &= save(dir, "record_panel.png", art::recordPanel());
-  ok &= save(dir, "help_panel.png", art::helpPanel());
-  ok &= save(dir, "icon.png", art::windowIcon());
+  ok &= save(dir, "button_start.png", art::buttonFace(art::ButtonWord::Start, ratio));
+  ok &= save(dir, "button_help.png", art::buttonFace(art::ButtonWord::Help, ratio));
+  ok &= save(dir, "button_record.png", art::buttonFace(art::ButtonWord::Record, ratio));
+  ok &= save(dir, "button_end.png", art::buttonFace(art::ButtonWord::End, ratio));
+  ok &= save(dir, "clock_panel.png", art::clockPanel(ratio));
+  ok &= save(dir, "record_panel.png", art::recordPanel(ratio));
+  ok &= save(dir, "help_panel.png", art::helpPanel(ratio));
+  ok &= save(dir, "icon.png", art::windowIcon(ratio));
+  if (ratio != 1) return ok ? 0 : 1;
   ok &= save(dir, "table_idle.png", composeTable(table, sheet, tinted, faceDown, -1));
   ok &= save(dir, "table_dealt.png", composeTable(table, sheet, tinted, dealt, -1));
   ok &= save(dir, "table_picked.png", composeTable(table, sheet, tinted, dealt, 12));

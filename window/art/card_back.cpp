@@ -1,6 +1,8 @@
 // The card back: a light-green card inside a white margin, with the title in blue italics.
 #include "window/art/kit.h"
 
+#include <cmath>
+
 namespace art::kit {
 
 QImage cardBack(const QImage& blank) {
@@ -22,14 +24,19 @@ QImage cardBack(const QImage& blank) {
   }
   painter.restore();
 
-  // The title on a white oval in the middle.
+  // The title on a white oval in the middle, with room around the letters.
   painter.setPen(QPen(QColor(60, 150, 60), 1.0));
   painter.setBrush(Qt::white);
-  painter.drawEllipse(QPointF(31.5, 43), 26, 10);
-  const QFont font = latinFont(QStringLiteral("DejaVu Serif"), 10, true, true);
+  painter.drawEllipse(QPointF(31.5, 43), 26, 12);
+  // The letters' ink centred in the oval, on a whole-pixel baseline.
+  const QFont font = latinFont(QStringLiteral("DejaVu Serif"), 9, true, true);
+  QPainterPath letters;
+  letters.addText(0, 0, font, QStringLiteral("Rimbelo"));
+  const QRectF ink = letters.boundingRect();
+  const QPointF baseline(std::round((31.5 - ink.center().x()) * 2) / 2, std::round(43 - ink.center().y()));
   painter.setFont(font);
   painter.setPen(QColor(0, 0, 200));
-  painter.drawText(QRectF(0, 33, 63, 20), Qt::AlignCenter, QStringLiteral("Rimbelo"));
+  painter.drawText(baseline, QStringLiteral("Rimbelo"));
   return card;
 }
 

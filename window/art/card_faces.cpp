@@ -2,6 +2,8 @@
 #include "window/art/art.h"
 #include "window/art/kit.h"
 
+#include <QFontMetricsF>
+#include <cmath>
 #include <vector>
 
 namespace art::kit {
@@ -11,10 +13,11 @@ namespace {
 // centre (31.5, 43) maps it onto itself.
 constexpr qreal centreX = 31.5;
 constexpr qreal centreY = 43.0;
-// Pip centres sit on half pixels, mirrored about the centre, so the same
-// stamp serves every pip of a suit.
-constexpr qreal left = 21.5, middle = centreX, right = 41.5;
-constexpr qreal top = 14.5, bottom = 71.5;  // with 33.5 and 52.5: four rows 19 apart
+// Pip centres are mirrored about the centre, so each pip and its half-turned
+// twin fall alike on the pixels. The side columns keep a clear gap from the
+// corner indices, whose ink ends at x 13.
+constexpr qreal left = 23.0, middle = centreX, right = 40.0;
+constexpr qreal top = 14.5, bottom = 71.5;
 
 const char* const rankText[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
 
@@ -22,8 +25,10 @@ const char* const rankText[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "
 std::vector<QPointF> pipsFor(int rank) {
   const qreal mid = centreY;
   const qreal upperMiddle = 28.5, lowerMiddle = 57.5;  // the seven and the eight
-  const qreal row1 = 33.5, row2 = 52.5;                // the nine and the ten
-  const qreal upperTen = 23.5, lowerTen = 62.5;
+  // The nine and the ten: four rows spread a little further than the others'
+  // top and bottom, so that the pips between them stand clear of their neighbours.
+  const qreal top9 = 12.5, upper9 = 32.5, lower9 = 53.5, bottom9 = 73.5;
+  const qreal upperTen = 22.5, lowerTen = 63.5;
   switch (rank) {
     case 1: return {{middle, top}, {middle, bottom}};
     case 2: return {{middle, top}, {middle, mid}, {middle, bottom}};
@@ -37,37 +42,46 @@ std::vector<QPointF> pipsFor(int rank) {
       return {{left, top}, {right, top}, {middle, upperMiddle}, {left, mid}, {right, mid},
               {middle, lowerMiddle}, {left, bottom}, {right, bottom}};
     case 8:
-      return {{left, top}, {right, top}, {left, row1}, {right, row1}, {middle, mid},
-              {left, row2}, {right, row2}, {left, bottom}, {right, bottom}};
+      return {{left, top9}, {right, top9}, {left, upper9}, {right, upper9}, {middle, mid},
+              {left, lower9}, {right, lower9}, {left, bottom9}, {right, bottom9}};
     case 9:
-      return {{left, top}, {right, top}, {middle, upperTen}, {left, row1}, {right, row1},
-              {left, row2}, {right, row2}, {middle, lowerTen}, {left, bottom}, {right, bottom}};
+      return {{left, top9}, {right, top9}, {middle, upperTen}, {left, upper9}, {right, upper9},
+              {left, lower9}, {right, lower9}, {middle, lowerTen}, {left, bottom9}, {right, bottom9}};
     default: return {};
   }
 }
 
-// Rank and suit sign in the top-left corner; the other corner is its half-turned copy.
+// Rank and suit sign in the top-left corner, ink within x 3..13; the other
+// corner is its half-turned copy.
 void drawIndex(QPainter& painter, SuitStamps& stamps, Suit suit, int rank) {
-  const QFont font = latinFont(QStringLiteral("DejaVu Sans"), 13, true, false);
+  const QFont font = latinFont(QStringLiteral("DejaVu Sans"), 12, true, false);
   painter.setFont(font);
-  painter.setPen(inkOf(suit));
-  const QString text = QString::fromLatin1(rankText[rank]);
+  const QColor ink = inkOf(suit);
+  painter.setPen(ink);
   if (rank == 9) {
-    // "10" is squeezed so it fits the narrow corner like the single figures.
-    painter.save();
-    painter.translate(8.5, 0);
-    painter.scale(0.72, 1.0);
-    painter.drawText(QRectF(-12, 3, 24, 15), Qt::AlignHCenter | Qt::AlignTop, text);
-    painter.restore();
+    // "10" in the width of one figure: a plain one (a stem on whole pixels
+    // with a short flag) beside the face's nought, both at full size.
+    const QFontMetricsF metrics(font);
+    const qreal baseline = std::round(3 + metrics.ascent());
+    const qreal capTop = baseline - std::round(metrics.capHeight());
+    painter.fillRect(QRectF(4, capTop, 2, baseline - capTop), ink);
+    QPolygonF flag;
+    flag << QPointF(4, capTop) << QPointF(4.6, capTop) << QPointF(4.6, capTop + 2.2) << QPointF(2.6, capTop + 3.2)
+         << QPointF(2.6, capTop + 1.6);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawPolygon(flag);
+    painter.setPen(ink);
+    painter.drawText(QPointF(6.6, baseline), QStringLiteral("0"));
   } else {
-    painter.drawText(QRectF(1.5, 3, 14, 15), Qt::AlignHCenter | Qt::AlignTop, text);
+    painter.drawText(QRectF(1.5, 3, 14, 15), Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(rankText[rank]));
   }
-  stamps.draw(painter, suit, QPointF(8.5, 23.5), 9.0);
+  stamps.draw(painter, suit, QPointF(8.5, 22.5), 8.5);
 }
 
-// The nine and the ten have their pips closer together, so a little smaller.
+// The nine and the ten have more pips in the same space, so smaller ones.
 qreal pipHeight(Suit suit, int rank) {
-  const qreal height = rank >= 8 ? 10.5 : 12.0;
+  const qreal height = rank >= 8 ? 9.0 : 11.0;
   return suit == Suit::Diamonds ? height + 1.5 : height;
 }
 
@@ -104,7 +118,8 @@ QImage cardFace(const QImage& blank, SuitStamps& stamps, Suit suit, int rank) {
   if (rank >= 10) {
     // The framed figure: draw the upper half of the card and copy it
     // half-turned onto the lower half.
-    const QRectF frame(14.5, 6.5, 34, 73);
+    // The frame stands 3 pixels clear of the corner indices.
+    const QRectF frame(16.5, 6.5, 30, 73);
     painter.save();
     painter.translate(frame.topLeft());
     painter.setClipRect(QRectF(0, 0, frame.width(), centreY - frame.top()));
@@ -114,7 +129,7 @@ QImage cardFace(const QImage& blank, SuitStamps& stamps, Suit suit, int rank) {
     painter.setPen(QPen(Qt::black, 1.0));
     painter.drawRect(frame);
     // Half of the soft line between the two figures; the copy adds the other half.
-    painter.fillRect(QRect(15, 42, 33, 1), QColor(0, 0, 0, 120));
+    painter.fillRect(QRect(17, 42, 29, 1), QColor(0, 0, 0, 120));
     painter.end();
     mirrorHalfTurn(card, QRect(0, 0, cellWidth, cellHeight / 2));
     return card;

@@ -10,19 +10,25 @@ const QColor red(220, 20, 30);
 const QColor blue(30, 60, 200);
 const QColor black(0, 0, 0);
 
+const QColor green(20, 140, 60);
+const QColor white(255, 255, 255);
+
+// What a figure wears: robe, collar (the jack's cap too) and the band down the
+// front, and one more touch: the jack's feather, the queen's flower, the king's jewel.
 struct Dress {
-  QColor robe, collar, trim;
+  QColor robe, collar, trim, touch;
 };
 
-// Red and blue swap between the red and the black suits, so the twelve figures vary.
+// Each of the twelve figures is dressed in its own way: within a rank every
+// suit has a robe of its own colour.
 Dress dressFor(Suit suit, int rank) {
-  const bool redSuit = suit == Suit::Diamonds || suit == Suit::Hearts;
-  const QColor first = redSuit ? red : blue, second = redSuit ? blue : red;
-  switch (rank) {
-    case 12: return {first, second, gold};   // king
-    case 11: return {second, gold, first};   // queen
-    default: return {gold, first, second};   // jack
-  }
+  // Rows: jack, queen, king; columns: clubs, diamonds, hearts, spades.
+  static const Dress dresses[3][4] = {
+      {{gold, blue, red, white}, {red, gold, blue, white}, {blue, red, gold, white}, {green, blue, gold, red}},
+      {{blue, gold, red, red}, {red, blue, gold, white}, {gold, red, blue, red}, {green, blue, gold, red}},
+      {{blue, white, gold, red}, {red, white, gold, blue}, {gold, white, red, blue}, {green, white, red, blue}},
+  };
+  return dresses[rank - 10][static_cast<int>(suit)];
 }
 
 QPen thin(const QColor& colour = black) { return QPen(colour, 0.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
@@ -89,7 +95,7 @@ void drawKing(QPainter& p, const Dress& dress, qreal w, qreal h) {
   p.drawLine(QPointF(w - 7.5, 24.5), QPointF(w - 2.5, 24.5));
   drawBody(p, dress, w, h);
   // Ermine: white fur with black tails.
-  drawCollar(p, Qt::white, w);
+  drawCollar(p, dress.collar, w);
   p.setPen(QPen(black, 0.9, Qt::SolidLine, Qt::RoundCap));
   for (qreal dx : {-5.0, -1.7, 1.7, 5.0}) p.drawLine(QPointF(c + dx, 24.4), QPointF(c + dx, 25.6));
   drawHand(p, QPointF(w - 5, 28));
@@ -121,7 +127,7 @@ void drawKing(QPainter& p, const Dress& dress, qreal w, qreal h) {
   p.setBrush(gold);
   p.drawPath(crown);
   p.setPen(Qt::NoPen);
-  p.setBrush(dress.robe == red ? blue : red);
+  p.setBrush(dress.touch);
   p.drawEllipse(QPointF(c, 7.6), 1.1, 1.1);
 }
 
@@ -148,7 +154,7 @@ void drawQueen(QPainter& p, const Dress& dress, qreal w, qreal h) {
   p.drawLine(QPointF(5.5, 28), QPointF(5.5, 20));
   drawHand(p, QPointF(5.5, 28));
   p.setPen(thin());
-  p.setBrush(red);
+  p.setBrush(dress.touch);
   p.drawEllipse(QPointF(5.5, 18.5), 2.3, 2.3);
   p.setBrush(gold);
   p.drawEllipse(QPointF(5.5, 18.5), 0.9, 0.9);
@@ -202,7 +208,7 @@ void drawJack(QPainter& p, const Dress& dress, qreal w, qreal h) {
   feather.cubicTo(c - 2, 1.5, c - 7, 2.5, c - 9, 6.5);
   feather.cubicTo(c - 6, 4.5, c - 2, 4.5, c + 2, 6);
   p.setPen(thin());
-  p.setBrush(Qt::white);
+  p.setBrush(dress.touch);
   p.drawPath(feather);
 }
 
