@@ -3,7 +3,9 @@
 
 #include <QPainter>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "window/art/art.h"
 
@@ -195,6 +197,88 @@ TEST(ArtPlaces, IconIsTheJokersHeadOnATransparentGround) {
                         {"green button", qRgb(0, 200, 60), 2}};
   for (const Feature& feature : features)
     EXPECT_GE(countNear(opaque, opaque.rect(), feature.colour), feature.atLeast) << feature.name;
+}
+
+// ---- The help panel's layout: numbers clear of their lines, the OK plate clear of the rules, no bare patch ----
+
+bool isCyan(QRgb c) { return qRed(c) < 100 && qGreen(c) > 150 && qBlue(c) > 150; }
+bool isPinkish(QRgb c) { return qRed(c) > 60 && qRed(c) > qGreen(c) + 30; }
+
+// Columns and rows of the address figure's grid: long cyan lines on the right.
+struct Grid {
+  std::vector<int> columns, rows;
+};
+Grid gridOf(const QImage& panel) {
+  Grid grid;
+  for (int x = 440; x < panel.width(); ++x) {
+    int n = 0;
+    for (int y = 0; y < panel.height(); ++y) n += isCyan(panel.pixel(x, y));
+    if (n >= 100) grid.columns.push_back(x);
+  }
+  for (int y = 0; y < panel.height(); ++y) {
+    int n = 0;
+    for (int x = 440; x < panel.width(); ++x) n += isCyan(panel.pixel(x, y));
+    if (n >= 200) grid.rows.push_back(y);
+  }
+  return grid;
+}
+
+TEST(ArtPlaces, HelpFigureNumbersStandClearOfTheirLines) {
+  const QImage panel = art::helpPanel();
+  const Grid grid = gridOf(panel);
+  ASSERT_EQ(grid.columns.size(), 12u);
+  ASSERT_EQ(grid.rows.size(), 6u);
+  int across = 1000, down = 1000, pink = 0;
+  for (int y = grid.rows.front(); y <= grid.rows.back(); ++y)
+    for (int x = grid.columns.front(); x <= grid.columns.back(); ++x) {
+      if (!isPinkish(panel.pixel(x, y))) continue;
+      ++pink;
+      for (int column : grid.columns) across = std::min(across, std::abs(x - column) - 1);
+      for (int row : grid.rows) down = std::min(down, std::abs(y - row) - 1);
+    }
+  EXPECT_GT(pink, 54 * 20) << "the numbers are there";
+  EXPECT_GE(across, 5) << "clear pixels between a number and the lines beside it";
+  EXPECT_GE(down, 5) << "clear pixels between a number and the lines above and below it";
+}
+
+TEST(ArtPlaces, HelpOkPlateStandsClearOfTheRules) {
+  const QImage panel = art::helpPanel();
+  const QRect plate = art::helpOkOutline;
+  int nearest = 1000;
+  for (int y = 0; y < panel.height(); ++y)
+    for (int x = 0; x < panel.width(); ++x) {
+      if (plate.adjusted(-1, -1, 1, 1).contains(x, y) || !isPinkish(panel.pixel(x, y))) continue;
+      const int dx = std::max({plate.left() - x, 0, x - plate.right()});
+      const int dy = std::max({plate.top() - y, 0, y - plate.bottom()});
+      nearest = std::min(nearest, static_cast<int>(std::hypot(dx, dy)) - 1);
+    }
+  EXPECT_GE(nearest, 16) << "clear pixels between the OK plate and the nearest writing";
+}
+
+// The largest all-navy rectangle of the panel from row top down (a bare patch).
+QRect largestBarePatch(const QImage& panel, int top) {
+  std::vector<int> height(static_cast<size_t>(panel.width()), 0);
+  QRect best;
+  for (int y = top; y < panel.height(); ++y) {
+    for (int x = 0; x < panel.width(); ++x)
+      height[static_cast<size_t>(x)] = (panel.pixel(x, y) | 0xff000000) == art::navy ? height[static_cast<size_t>(x)] + 1 : 0;
+    for (int x = 0; x < panel.width(); ++x) {
+      int l = x, r = x;
+      const int h = height[static_cast<size_t>(x)];
+      if (h == 0) continue;
+      while (l > 0 && height[static_cast<size_t>(l - 1)] >= h) --l;
+      while (r + 1 < panel.width() && height[static_cast<size_t>(r + 1)] >= h) ++r;
+      if ((r - l + 1) * h > best.width() * best.height()) best = QRect(l, y - h + 1, r - l + 1, h);
+    }
+  }
+  return best;
+}
+
+// Under the heading, the rules on the left and the figures on the right fill the panel.
+TEST(ArtPlaces, HelpPanelLeavesNoLargeBarePatch) {
+  const QRect patch = largestBarePatch(art::helpPanel(), 60);
+  EXPECT_LT(patch.width() * patch.height(), 200 * 100)
+      << patch.width() << " x " << patch.height() << " at " << patch.x() << ", " << patch.y();
 }
 
 }  // namespace

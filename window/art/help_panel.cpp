@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QTextLayout>
+#include <cmath>
 
 namespace art {
 namespace {
@@ -43,7 +44,7 @@ qreal drawParagraph(QPainter& painter, const QString& text, QPointF topLeft, qre
 // The figure: 11 columns by 5 rows numbered in the zigzag order of the addresses,
 // with an arrow above each column for the way its numbers run.
 void drawAddressFigure(QPainter& painter, QPointF origin) {
-  constexpr qreal w = 23, h = 34;
+  constexpr qreal w = 24, h = 30;
   const QColor cyan(figureCyan);
   painter.setPen(Qt::NoPen);
   painter.setBrush(cyan);
@@ -60,7 +61,8 @@ void drawAddressFigure(QPainter& painter, QPointF origin) {
   for (int c = 0; c <= 11; ++c) painter.drawLine(origin + QPointF(c * w, 0), origin + QPointF(c * w, 5 * h));
   for (int r = 0; r <= 5; ++r) painter.drawLine(origin + QPointF(0, r * h), origin + QPointF(11 * w, r * h));
 
-  painter.setFont(kit::latinFont(QStringLiteral("DejaVu Sans"), 12, true, false));
+  // Numbers small enough to leave 5 pixels or more on either side in a cell.
+  painter.setFont(kit::latinFont(QStringLiteral("DejaVu Sans"), 10, true, false));
   painter.setPen(QColor(helpPink));
   for (int a = 0; a < 54; ++a) {
     const int c = a / 5, r = (c % 2 == 0) ? a % 5 : 4 - a % 5;
@@ -69,13 +71,69 @@ void drawAddressFigure(QPainter& painter, QPointF origin) {
   }
 }
 
+// A small card with a rank on it, for the closing-up example.
+void drawLittleCard(QPainter& painter, const QRectF& cell, const QString& rank, bool red) {
+  const QRectF card = cell.adjusted(3.5, 3.5, -3.5, -3.5);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(Qt::white);
+  painter.drawRoundedRect(card, 2, 2);
+  painter.setPen(red ? QColor(255, 0, 0) : QColor(0, 0, 0));
+  painter.drawText(card, Qt::AlignCenter, rank);
+}
+
+// The closing-up example: a row of places with one emptied, and the same row
+// after the cards behind it have moved up by one place.
+void drawClosingUp(QPainter& painter, QPointF origin, qreal labelWidth) {
+  constexpr qreal w = 24, h = 30, rowGap = 18;
+  const QString ranks[] = {QStringLiteral("7"), QStringLiteral("3"), QString(), QStringLiteral("Q"),
+                           QStringLiteral("9"), QStringLiteral("5")};
+  const bool red[] = {false, true, false, true, false, true};
+  const QColor cyan(figureCyan), pink(helpPink);
+  const char* const labels[2] = {"取ったあと", "詰めたあと"};
+  const QFont labelFont = kit::japaneseFont(13);
+  const QFont rankFont = kit::latinFont(QStringLiteral("DejaVu Sans"), 11, true, false);
+  for (int row = 0; row < 2; ++row) {
+    const qreal top = origin.y() + row * (h + rowGap);
+    painter.setFont(labelFont);
+    painter.setPen(pink);
+    painter.drawText(QRectF(origin.x(), top, labelWidth, h), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromUtf8(labels[row]));
+    const qreal left = origin.x() + labelWidth;
+    painter.setPen(QPen(cyan, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(left, top, 6 * w, h));
+    for (int c = 1; c < 6; ++c) painter.drawLine(QPointF(left + c * w, top), QPointF(left + c * w, top + h));
+    painter.setFont(rankFont);
+    for (int c = 0; c < 6; ++c) {
+      // Before: the third place emptied. After: the cards behind it one place on.
+      const int card = row == 0 ? c : (c < 2 ? c : c + 1);
+      if (card >= 6 || ranks[card].isEmpty()) continue;
+      drawLittleCard(painter, QRectF(left + c * w, top, w, h), ranks[card], red[card]);
+    }
+  }
+  // Arrows from each moved card to its new place.
+  const qreal left = origin.x() + labelWidth;
+  painter.setPen(QPen(cyan, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  for (int c = 3; c < 6; ++c) {
+    const QPointF from(left + (c + 0.5) * w, origin.y() + h + 3);
+    const QPointF to(left + (c - 0.5) * w, origin.y() + h + rowGap - 3);
+    painter.drawLine(from, to);
+    const QPointF along = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+    const QPointF across(-along.y(), along.x());
+    painter.drawLine(to, to - along * 4 + across * 3);
+    painter.drawLine(to, to - along * 4 - across * 3);
+  }
+}
+
 const char* const heading = "の遊び方";
 const char* const figureCaption = "図　置き場所の番地";
+const char* const exampleCaption = "図　詰め方の例";
 
 }  // namespace
 
 QStringList kit::helpPanelTexts() {
-  QStringList texts{QString::fromUtf8(heading), QString::fromUtf8(figureCaption)};
+  QStringList texts{QString::fromUtf8(heading), QString::fromUtf8(figureCaption),
+                    QString::fromUtf8(exampleCaption), QStringLiteral("取ったあと詰めたあと")};
   for (int i = 0; i < 4; ++i) texts << QString::fromUtf8(ruleMarks[i]) << QString::fromUtf8(rules[i]);
   return texts;
 }
@@ -100,17 +158,22 @@ QImage helpPanel(int ratio) {
                      QString::fromUtf8(heading));
     painter.fillRect(QRectF(26, 56, 408, 1), pink);
 
+    // The rules, spaced so that the last stands well clear of the OK plate.
     painter.setFont(kit::japaneseFont(15));
-    qreal y = 72;
+    qreal y = 68;
     for (int i = 0; i < 4; ++i) {
       drawParagraph(painter, QString::fromUtf8(ruleMarks[i]), QPointF(26, y), 24, 23);
-      y += drawParagraph(painter, QString::fromUtf8(rules[i]), QPointF(48, y), 386, 23) + 11;
+      y += drawParagraph(painter, QString::fromUtf8(rules[i]), QPointF(48, y), 386, 23) + 8;
     }
 
+    // On the right, the numbered places and, under them, how the cards close up.
     painter.setFont(kit::japaneseFont(15));
-    painter.drawText(QRectF(452, 92, 253, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromUtf8(figureCaption));
-    drawAddressFigure(painter, QPointF(452.5, 140.5));
+    painter.drawText(QRectF(452, 68, 253, 22), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(figureCaption));
+    drawAddressFigure(painter, QPointF(452.5, 116.5));
+    painter.setFont(kit::japaneseFont(15));
+    painter.setPen(pink);
+    painter.drawText(QRectF(452, 292, 253, 22), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(exampleCaption));
+    drawClosingUp(painter, QPointF(452.5, 326.5), 88);
   }
   kit::okPlate(image, helpOkOutline, 4);
   return image;
