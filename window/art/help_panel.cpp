@@ -71,13 +71,14 @@ void drawAddressFigure(QPainter& painter, QPointF origin) {
   }
 }
 
-// A small card with a rank on it, for the closing-up example.
-void drawLittleCard(QPainter& painter, const QRectF& cell, const QString& rank, bool red) {
+// A small card with a rank on it, for the closing-up example, in the panel's two
+// colours: a card drawn in the figure's cyan, its rank in the text's pink.
+void drawLittleCard(QPainter& painter, const QRectF& cell, const QString& rank) {
   const QRectF card = cell.adjusted(3.5, 3.5, -3.5, -3.5);
-  painter.setPen(QPen(Qt::black, 1));
-  painter.setBrush(Qt::white);
+  painter.setPen(QPen(QColor(figureCyan), 1));
+  painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(card, 2, 2);
-  painter.setPen(red ? QColor(255, 0, 0) : QColor(0, 0, 0));
+  painter.setPen(QColor(helpPink));
   painter.drawText(card, Qt::AlignCenter, rank);
 }
 
@@ -87,7 +88,6 @@ void drawClosingUp(QPainter& painter, QPointF origin, qreal labelWidth) {
   constexpr qreal w = 24, h = 30, rowGap = 18;
   const QString ranks[] = {QStringLiteral("7"), QStringLiteral("3"), QString(), QStringLiteral("Q"),
                            QStringLiteral("9"), QStringLiteral("5")};
-  const bool red[] = {false, true, false, true, false, true};
   const QColor cyan(figureCyan), pink(helpPink);
   const char* const labels[2] = {"取ったあと", "詰めたあと"};
   const QFont labelFont = kit::japaneseFont(13);
@@ -108,7 +108,7 @@ void drawClosingUp(QPainter& painter, QPointF origin, qreal labelWidth) {
       // Before: the third place emptied. After: the cards behind it one place on.
       const int card = row == 0 ? c : (c < 2 ? c : c + 1);
       if (card >= 6 || ranks[card].isEmpty()) continue;
-      drawLittleCard(painter, QRectF(left + c * w, top, w, h), ranks[card], red[card]);
+      drawLittleCard(painter, QRectF(left + c * w, top, w, h), ranks[card]);
     }
   }
   // Arrows from each moved card to its new place.
