@@ -3,6 +3,7 @@
 //
 //   rimbelo_audio_bench                  effect latency, the largest sample step at every kind
 //                                        of stop, and the silent seam of each looping tune
+//   rimbelo_audio_bench effects          all but the seams (a minute, not a few)
 //   rimbelo_audio_bench seams [TUNE...]  only the seams (of the given tunes, or of ours)
 //   rimbelo_audio_bench render DIR F...  each file F played through the layer into DIR/<F>.raw
 //                                        (SDL's disk driver; signed 16-bit stereo, 44100 Hz)
@@ -42,25 +43,28 @@ const std::string kFolder = std::string(RIMBELO_BINARY_DIR) + "/";
 
 double msSince(SteadyClock::time_point t) { return Ms(SteadyClock::now() - t).count(); }
 
-// Everything that leaves the mixer: the level of every frame (the louder channel), the
-// largest step between neighbouring samples since the last mark, and the wall-clock
-// moment the first frame above a level came out after arm().
+// Everything that leaves the mixer: the level of every frame (the louder channel), when
+// each buffer was mixed, the largest step between neighbouring samples since the last
+// mark, and the wall-clock moment the first frame above a level came out after arm().
+// While the output is held no buffer is mixed at all, and a listener hears silence: the
+// time between two buffers counts, not just the frames, so a held stretch is silence too.
 class Recorder {
 public:
   SdlMultimedia::OutputTap tap() {
     return [this](const std::int16_t* s, std::size_t count) {
       const auto now = SteadyClock::now().time_since_epoch().count();
       std::lock_guard<std::mutex> lock(mutex_);
+      buffers_.push_back({levels_.size(), now});
       for (std::size_t i = 0; i + 1 < count; i += 2) {
         const int level = std::max(std::abs(s[i]), std::abs(s[i + 1]));
         levels_.push_back(static_cast<std::uint16_t>(level));
         for (int c = 0; c < 2; ++c) {
-          step_ = std::max(step_, std::abs(s[i + c] - last_[c]));
+          if (collecting_) steps_.push_back(static_cast<std::uint16_t>(std::abs(s[i + c] - last_[c])));
           last_[c] = s[i + c];
         }
         if (armed_ && level > armLevel_) {
           armed_ = false;
-          firstLoudAt_ = now;
+          firstLoudAt_ = now + static_cast<SteadyClock::rep>(frameDuration() * static_cast<double>(i / 2));
         }
       }
     };
@@ -69,10 +73,16 @@ public:
     std::lock_guard<std::mutex> lock(mutex_);
     return levels_.size();
   }
-  // The largest step since the last call.
-  int takeStep() {
+  // Every step between neighbouring samples of a channel from startSteps() to takeSteps().
+  void startSteps() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return std::exchange(step_, 0);
+    steps_.clear();
+    collecting_ = true;
+  }
+  std::vector<std::uint16_t> takeSteps() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    collecting_ = false;
+    return std::exchange(steps_, {});
   }
   void arm(int level = kSilence) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -92,25 +102,51 @@ public:
     }
     return -1;
   }
-  // The longest run of silent frames between from and to.
-  double longestSilenceSeconds(std::uint64_t from, std::uint64_t to) {
+  // The longest silence, in seconds of wall-clock time, from frame `from` to the last frame
+  // mixed: silent frames and the time in which no frame was mixed at all alike.
+  double longestSilenceSeconds(std::uint64_t from) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::uint64_t run = 0, longest = 0;
-    for (std::uint64_t f = from; f < std::min<std::uint64_t>(to, levels_.size()); ++f) {
-      run = levels_[f] <= kSilence ? run + 1 : 0;
-      longest = std::max(longest, run);
+    if (from >= levels_.size()) return 0;
+    auto buffer = std::upper_bound(buffers_.begin(), buffers_.end(), from,
+                                   [](std::uint64_t f, const Buffer& b) { return f < b.first; }) - 1;
+    const auto secondsAt = [&](std::uint64_t f) {
+      while (buffer + 1 != buffers_.end() && (buffer + 1)->first <= f) ++buffer;
+      return std::chrono::duration<double>(SteadyClock::duration(buffer->mixedAt)).count() +
+             static_cast<double>(f - buffer->first) / kRate;
+    };
+    double lastLoudEnd = secondsAt(from), longest = 0;
+    for (std::uint64_t f = from; f < levels_.size(); ++f) {
+      if (levels_[f] <= kSilence) continue;
+      const double t = secondsAt(f);
+      longest = std::max(longest, t - lastLoudEnd);
+      lastLoudEnd = t + 1.0 / kRate;
     }
-    return static_cast<double>(longest) / kRate;
+    return std::max(longest, secondsAt(levels_.size() - 1) + 1.0 / kRate - lastLoudEnd);
   }
+  // Waits until frame `frame` has been mixed, for as long as that takes in real time and a
+  // second more: a held output mixes nothing, and then this returns at its deadline.
   void waitFrames(std::uint64_t frame) {
-    while (frames() < frame) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::uint64_t now = frames();
+    const double seconds = frame > now ? static_cast<double>(frame - now) / kRate : 0;
+    const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                   std::chrono::duration<double>(seconds + 1.0));
+    while (frames() < frame && SteadyClock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
 private:
+  struct Buffer {
+    std::uint64_t first;         // its first frame
+    SteadyClock::rep mixedAt;  // when the mixer handed it out
+  };
+  static double frameDuration() {  // in steady-clock ticks
+    return static_cast<double>(SteadyClock::period::den) / SteadyClock::period::num / kRate;
+  }
   std::mutex mutex_;
   std::vector<std::uint16_t> levels_;
+  std::vector<Buffer> buffers_;
   int last_[2] = {0, 0};
-  int step_ = 0;
+  bool collecting_ = false;
+  std::vector<std::uint16_t> steps_;
   bool armed_ = false;
   int armLevel_ = kSilence;
   SteadyClock::rep firstLoudAt_ = 0;
@@ -119,6 +155,12 @@ private:
 struct Stats {
   std::vector<double> values;
   void add(double v) { values.push_back(v); }
+  double median() const {
+    if (values.empty()) return 0;
+    std::vector<double> v = values;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
   void print(const std::string& what, const char* unit = "ms") const {
     if (values.empty()) {
       std::printf("  %-46s no samples\n", what.c_str());
@@ -149,65 +191,127 @@ void waitHeld(SdlMultimedia& mm) {
   while (!mm.outputHeld() && msSince(start) < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// From the call to the first non-silent frame out of the mixer. Each effect starts from
-// the held output (nothing sounding), as every effect of the game does.
+// A tune of a minute of silence: while it plays the output runs and mixes, and nothing in
+// it sounds, so an effect's start can be timed against a running output.
+std::string writeSilentTune() {
+  const std::string path = (std::filesystem::temp_directory_path() / "rimbelo-bench-silence.mid").string();
+  // Format 0, one track, 96 ticks a beat at the default 120 beats a minute: 11520 ticks = 60 s.
+  const unsigned char bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+                                 'M', 'T', 'r', 'k', 0, 0, 0, 9,
+                                 0x00, 0x90, 60, 0,              // a note-on of velocity 0: nothing
+                                 0xDA, 0x00, 0xFF, 0x2F, 0x00};  // 11520 ticks on, the end
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  return path;
+}
+
+// From the call to the first non-silent frame out of the mixer: each effect from the held
+// output (nothing sounding), as every effect of the game starts, and again over an output
+// that is running anyway, so the difference is what holding the output costs an effect.
 void effectLatency(SdlMultimedia& mm, Recorder& rec) {
-  std::printf("\nEffects: sndPlaySound call to the first non-silent frame out of the mixer (output held before each)\n");
-  for (const char* name : {"sentaku.wav", "toru.wav", "torikesi.wav"}) {
-    Stats latency, call;
-    for (int i = 0; i < 25; ++i) {
-      waitHeld(mm);
-      rec.arm();
-      const auto start = SteadyClock::now();
-      mm.sndPlaySound(kFolder + name, Multimedia::kSndAsync);
-      call.add(msSince(start));
-      if (const double ms = rec.firstLoudAfter(start); ms >= 0) latency.add(ms);
+  std::printf("\nEffects: sndPlaySound call to the first non-silent frame out of the mixer\n");
+  const std::string silence = writeSilentTune();
+  for (const bool running : {false, true}) {
+    if (running) {
+      mm.mciSendString("open \"" + silence + "\" alias bgm", nullptr, 0);
+      mm.mciSendString("play bgm", nullptr, 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    latency.print(std::string(name) + ", call to sound:");
-    call.print(std::string(name) + ", time inside the call:");
+    const char* how = running ? "output running" : "output held";
+    for (const char* name : {"sentaku.wav", "toru.wav", "torikesi.wav"}) {
+      Stats latency, call;
+      for (int i = 0; i < 25; ++i) {
+        if (running) std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the last one is over
+        else waitHeld(mm);
+        rec.arm();
+        const auto start = SteadyClock::now();
+        mm.sndPlaySound(kFolder + name, Multimedia::kSndAsync);
+        call.add(msSince(start));
+        if (const double ms = rec.firstLoudAfter(start); ms >= 0) latency.add(ms);
+      }
+      latency.print(std::string(name) + ", call to sound (" + how + "):");
+      if (!running) call.print(std::string(name) + ", time inside the call:");
+    }
+    if (running) {
+      mm.mciSendString("stop bgm", nullptr, 0);
+      mm.mciSendString("close bgm", nullptr, 0);
+    }
   }
+  std::filesystem::remove(silence);
 }
 
 // Every way our layer stops a sound, each while it is loud: the largest step between two
 // samples from the stop on, beside the largest step of the sound in the second before it.
+// A quarter second of silence as a wave file: the effect that cuts another off without
+// sounding itself, so that only the stop is heard.
+std::string writeSilentWave() {
+  const std::string path = (std::filesystem::temp_directory_path() / "rimbelo-bench-silence.wav").string();
+  const std::uint32_t frames = kRate / 4, data = frames * 4;
+  auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  std::ofstream out(path, std::ios::binary);
+  out << "RIFF" << u32(36 + data) << "WAVEfmt " << u32(16) << u16(1) << u16(2) << u32(kRate) << u32(kRate * 4)
+      << u16(4) << u16(16) << "data" << u32(data) << std::string(data, '\0');
+  return path;
+}
+
+std::uint16_t percentile(std::vector<std::uint16_t> v, double p) {
+  if (v.empty()) return 0;
+  const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+  return v[k];
+}
+
+// Every way our layer stops a sound, each while it is loud, followed by silence so that only
+// the stop is heard: the largest step between two samples from the stop on, against the
+// sound's normal step (99.9 % of its steps in the second before are no larger). A sound
+// cut off in one sample steps by its whole level; a faded one stays within its normal steps.
 void stopSteps(SdlMultimedia& mm, Recorder& rec) {
-  std::printf("\nStops: largest sample step from the stop on, against the sound's own largest step before it\n");
+  std::printf("\nStops: largest sample step from the stop on (silence follows), against the sound's normal\n"
+              "step (the 99.9th percentile of its steps in the second before)\n");
   auto send = [&](const std::string& c) { mm.mciSendString(c, nullptr, 0); };
   const std::string game = "open \"" + kFolder + "rimbelo.mid\" alias bgm";
+  const std::string silentTune = writeSilentTune(), silentWave = writeSilentWave();
   const struct { const char* what; std::vector<std::string> before, stop; bool effect; } cases[] = {
       {"stop bgm (game tune)", {game, "play bgm"}, {"stop bgm"}, false},
-      {"switch to the win tune", {game, "play bgm"}, {"stop bgm", "close bgm", "open \"" + kFolder + "yatta.mid\" alias bgm", "play bgm"}, false},
-      {"play bgm from 0 in the middle", {game, "play bgm"}, {"play bgm from 0"}, false},
+      {"switch to the next tune", {game, "play bgm"}, {"stop bgm", "close bgm", "open \"" + silentTune + "\" alias bgm", "play bgm"}, false},
       {"effect cut off by the next", {}, {}, true},
   };
+  double worst = 0;
   for (const auto& c : cases) {
-    Stats during, at;
+    Stats normal, at;
     for (int i = 0; i < 5; ++i) {
       waitHeld(mm);
       for (const auto& command : c.before) send(command);
       if (c.effect) mm.sndPlaySound(kFolder + "toru.wav", Multimedia::kSndAsync);
-      const std::uint64_t start = rec.frames();
-      rec.waitFrames(start + (c.effect ? kRate / 10 : 2 * kRate));  // well into it
-      rec.takeStep();
-      rec.waitFrames(rec.frames() + (c.effect ? kRate / 50 : kRate));
-      during.add(rec.takeStep());
-      if (c.effect) mm.sndPlaySound(kFolder + "sentaku.wav", Multimedia::kSndAsync);
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.effect ? 60 : 1500));  // well into it
+      rec.startSteps();
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.effect ? 30 : 1000));
+      normal.add(percentile(rec.takeSteps(), 0.999));
+      rec.startSteps();
+      if (c.effect) mm.sndPlaySound(silentWave, Multimedia::kSndAsync);
       for (const auto& command : c.stop) send(command);
-      rec.waitFrames(rec.frames() + kRate / 5);
-      at.add(rec.takeStep());
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));  // the fade and what follows
+      const auto steps = rec.takeSteps();
+      at.add(steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end()));
       send("stop bgm");
       send("close bgm");
     }
-    during.print(std::string(c.what) + ", before:", "");
-    at.print(std::string(c.what) + ", from the stop on:", "");
+    normal.print(std::string(c.what) + ", normal step before:", "");
+    at.print(std::string(c.what) + ", largest step from the stop on:", "");
+    const double ratio = at.median() / std::max(normal.median(), 1.0);
+    std::printf("  %-46s %.2f\n", (std::string(c.what) + ", stop step / normal step:").c_str(), ratio);
+    worst = std::max(worst, ratio);
   }
+  std::printf("  %-46s %.2f\n", "stop step / normal step (worst case):", worst);
+  std::filesystem::remove(silentTune);
+  std::filesystem::remove(silentWave);
 }
 
 // The game's loop check on a tune: its tick comes d seconds after the tune's end (from
 // just after it to a whole second, where a tick just missed the end), it sends
 // "play bgm from 0", and the silence in the output across the seam is measured.
 void seams(SdlMultimedia& mm, Recorder& rec, const std::vector<std::string>& tunes) {
-  std::printf("\nSeams: the longest silence (below -50 dBFS) in the output from 1 s before a tune's end until it sounds again\n");
+  std::printf("\nSeams: the longest silence (below -50 dBFS, or nothing mixed) in the output, in real time, from 1 s before a tune's end until it sounds again\n");
   const double delays[] = {0.02, 0.25, 0.5, 0.75, 0.999};
   for (const std::string& tune : tunes) {
     const auto length = midiFileLengthSeconds(tune);
@@ -218,23 +322,23 @@ void seams(SdlMultimedia& mm, Recorder& rec, const std::vector<std::string>& tun
     Stats seam;
     Sound sound(mm);
     waitHeld(mm);
-    std::uint64_t start = rec.frames();
+    auto started = SteadyClock::now();
     sound.startMusic(tune);
     for (const double d : delays) {
       // The end is where the layer first answers "stopped".
-      rec.waitFrames(start + static_cast<std::uint64_t>(std::max(0.0, *length - 0.2) * kRate));
+      std::this_thread::sleep_until(started + std::chrono::duration_cast<SteadyClock::duration>(
+                                                  std::chrono::duration<double>(std::max(0.0, *length - 0.2))));
       char reply[256] = {};
       do {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         mm.mciSendString("status bgm mode", reply, 255);
       } while (std::strncmp(reply, "stopped", 7) != 0);
       const std::uint64_t end = rec.frames();
-      rec.waitFrames(end + static_cast<std::uint64_t>(d * kRate));
-      const std::uint64_t tick = rec.frames();
+      std::this_thread::sleep_for(std::chrono::duration<double>(d));
+      started = SteadyClock::now();
       sound.loopCheck();
-      start = tick;
-      rec.waitFrames(tick + kRate / 2);
-      seam.add(rec.longestSilenceSeconds(end > kRate ? end - kRate : 0, rec.frames()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      seam.add(rec.longestSilenceSeconds(end > kRate ? end - kRate : 0));
     }
     sound.stopMusic();
     seam.print(std::filesystem::path(tune).filename().string() + " (" + std::to_string(*length).substr(0, 5) + " s):", "s");
@@ -317,6 +421,6 @@ int main(int argc, char** argv) {
   std::printf("  %-46s %7.1f ms (on the audio thread, soundfont included)\n", "warm-up to ready:", msSince(t));
   effectLatency(mm, rec);
   stopSteps(mm, rec);
-  seams(mm, rec, ourTunes());
+  if (args.empty() || args[0] != "effects") seams(mm, rec, ourTunes());
   return 0;
 }

@@ -126,16 +126,25 @@ hairetsu_ms=$(take_field "hairetsu")
 write_ms=$(take_field "record file write")
 
 # ---- Sound: the sound bench's own figures ----
-effect_ms="" loop_s=""
+effect_ms="" added_ms="" stop_ratio="" game_seam_mean="" game_seam_max="" win_seam_mean="" win_seam_max=""
 if [ -x "$build/bench/rimbelo_audio_bench" ]; then
   echo "== sound (rimbelo_audio_bench)"
   (cd "$work" && "$build/bench/rimbelo_audio_bench") >"$work/audio.txt" 2>&1 || echo "   (the sound bench failed)"
   cat "$work/audio.txt"
-  # The slowest of the three effects' medians, and the longest silence at a tune's seam.
-  effect_ms=$(awk '/cached:|call to sound:/{for (i = 1; i <= NF; i++) if ($i == "median" && $(i + 1) > m) m = $(i + 1)} END{if (m != "") print m}' "$work/audio.txt")
-  loop_s=$(awk '/first notes again/{for (i = 1; i <= NF; i++) if ($i == "median") {printf "%.2f\n", $(i + 1) / 1000; exit}}
-               /^Seams/{seams = 1} seams && / s\):/{for (i = 1; i <= NF; i++) if ($i == "median" && $(i + 1) > m) m = $(i + 1)}
-               END{if (m != "") printf "%.2f\n", m}' "$work/audio.txt")
+  # Medians of each effect from the held output and over a running one; the worst stop;
+  # each looping tune's seam (mean and worst).
+  effect_median() { awk -v how="$1" -v name="$2" 'index($0, name ", call to sound (" how ")") {for (i = 1; i <= NF; i++) if ($i == "median") print $(i + 1)}' "$work/audio.txt"; }
+  for name in sentaku.wav toru.wav torikesi.wav; do
+    held=$(effect_median "output held" "$name")
+    running=$(effect_median "output running" "$name")
+    [ -n "$held" ] && [ -n "$running" ] || continue
+    effect_ms=$(awk -v a="$held" -v b="${effect_ms:-0}" 'BEGIN{print (a > b) ? a : b}')
+    added_ms=$(awk -v a="$held" -v r="$running" -v b="${added_ms:--1000}" 'BEGIN{d = a - r; print (d > b) ? d : b}')
+  done
+  stop_ratio=$(awk '/stop step \/ normal step \(worst case\):/{print $NF}' "$work/audio.txt")
+  seam_of() { awk -v t="$1" -v k="$2" 'index($0, "  " t " (") == 1 {for (i = 1; i <= NF; i++) if ($i == k) print $(i + 1)}' "$work/audio.txt"; }
+  game_seam_mean=$(seam_of rimbelo.mid mean) game_seam_max=$(seam_of rimbelo.mid max)
+  win_seam_mean=$(seam_of yatta.mid mean) win_seam_max=$(seam_of yatta.mid max)
 else
   echo "== sound: $build/bench/rimbelo_audio_bench is not built"
 fi
@@ -162,7 +171,12 @@ row "one take (game goes on), offscreen" "$take_ms ms" "<= 2 ms" "$(verdict "$ta
 row "one take that ends the game, offscreen" "$last_take_ms ms" "<= 2 ms" "$(verdict "$last_take_ms" 2)"
 row "record file write (sabe, on the build's disk)" "${write_ms:--} ms" "-" "-"
 row "one hairetsu" "$hairetsu_ms ms" "-" "-"
-row "CPU, 10 s idle (bare window: $bare_idle_cpu %)" "$idle_cpu %" "< 1 %" "$(verdict "$idle_cpu" 0.999)"
+# CPU is counted in the kernel's ticks: 0.1 % of 10 s is one tick, the finest step there is.
+row "CPU, 10 s idle (bare window: $bare_idle_cpu %)" "$idle_cpu %" "<= bare + 0.1 %" \
+    "$(verdict "$idle_cpu" "$(awk -v b="$bare_idle_cpu" 'BEGIN{print b + 0.1}')")"
 row "CPU, 10 s game tune (bare window: $bare_music_cpu %)" "$music_cpu %" "< 1.5 %" "$(verdict "$music_cpu" 1.499)"
 row "sound effect, call to first sample (slowest)" "${effect_ms:--} ms" "<= 30 ms" "$(verdict "$effect_ms" 30)"
-row "silent gap when a tune loops" "${loop_s:--} s" "< 1.1 s" "$(verdict "$loop_s" 1.099)"
+row "  added by the held output (held - running)" "${added_ms:--} ms" "<= 5 ms" "$(verdict "$added_ms" 5)"
+row "largest step at a stop / the sound's normal" "${stop_ratio:--}" "<= 1" "$(verdict "$stop_ratio" 1)"
+row "silent seam, game tune: mean / worst" "${game_seam_mean:--} / ${game_seam_max:--} s" "~0.5 / <= 1.0 s" "$(verdict "$game_seam_max" 1.0)"
+row "silent seam, win tune: mean / worst" "${win_seam_mean:--} / ${win_seam_max:--} s" "~0.5 / <= 1.0 s" "$(verdict "$win_seam_max" 1.0)"
