@@ -16,7 +16,6 @@
 #include <QString>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 
@@ -25,37 +24,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/e2e/x11_window.h"
 #include "window/layout.h"
-
-namespace {
-
-// Whether a rectangle of the client area touches the table's cells.
-bool insideTable(const XRectangle& r) {
-  constexpr layout::Rect cells = layout::kTableCells;
-  return r.x <= cells.right() && r.x + r.width > cells.x && r.y <= cells.bottom() && r.y + r.height > cells.y;
-}
-
-// The window's title in UTF-8 (_NET_WM_NAME, else WM_NAME).
-std::string nameOf(Display* dpy, Window w) {
-  for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
-    const Atom atom = XInternAtom(dpy, property, False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string out;
-    if (XGetWindowProperty(dpy, w, atom, 0, 256, False, AnyPropertyType, &type, &format, &items, &after, &data) ==
-            Success &&
-        data && format == 8) {
-      out.assign(reinterpret_cast<const char*>(data), items);
-    }
-    if (data) XFree(data);
-    if (!out.empty()) return out;
-  }
-  return {};
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -91,7 +61,7 @@ int main(int argc, char** argv) {
     }
     XEvent event;
     XNextEvent(dpy, &event);
-    if (event.type != MapNotify || event.xmap.window == game || nameOf(dpy, event.xmap.window) != title) continue;
+    if (event.type != MapNotify || event.xmap.window == game || x11::titleOf(dpy, event.xmap.window) != title) continue;
 
     // The box is on the screen. Hold the server still; every event queued
     // behind the map happened after it.
@@ -103,7 +73,7 @@ int main(int argc, char** argv) {
       XNextEvent(dpy, &event);
       if (event.type == damageEvent + XDamageNotify) {
         const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(event);
-        if (d.drawable == game && insideTable(d.area)) ++changedAfter;
+        if (d.drawable == game && x11::touchesTable(d.area)) ++changedAfter;
       }
     }
     int gx = 0, gy = 0, bx = 0, by = 0;
