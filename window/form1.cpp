@@ -2,6 +2,7 @@
 #include "window/form1.h"
 
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 
 #include "platform/files/posix_files.h"
@@ -139,9 +140,28 @@ void Form1::prepareAudio() {
   // the first frame is on the screen, and goes on without the window waiting.
   multimedia_->warmUp();
   // The table image, its highlighted twin, the buttons, the clock and the
-  // window are drawn on from the first START; the card sheets are read.
+  // window are drawn on from the first START; the card sheets are read, and
+  // the record panel's picture, which shows at the end of every game.
   keepSurfacesWarm({Picture2, Picture3, Picture5, Picture6, Picture7, Picture8, Picture9, Picture10, Picture12},
-                   {Picture1, Picture4, Picture11});
+                   {Picture1, Picture4, Picture11, Picture13});
+  warmRecordLines();
+}
+
+void Form1::warmRecordLines() {
+  // The record panel first shows on the click that ends a game. The glyphs of
+  // its lines, in the lines' face and at the screen's scale, are drawn once
+  // now, so that the face's glyph cache holds them by then: the lines as they
+  // stand, and every digit, sign and point a result can bring.
+  QString text = QStringLiteral("0123456789-.");
+  for (int i = 0; i < layout::kRecordLines; ++i) text += QString::fromStdString(recordLine(i));
+  const QFont font = Label1[0]->font();
+  const QFontMetrics metrics(font);
+  QImage scratch = newKeptImage(metrics.horizontalAdvance(text) + 2, metrics.height() + 2, keptImageRatio());
+  scratch.fill(Qt::white);
+  QPainter painter(&scratch);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(1, 1 + metrics.ascent(), text);
 }
 
 void Form1::endAtOnce() {

@@ -110,5 +110,6 @@ private:
   void createControls();
   void connectEvents();
   void prepareAudio();
+  void warmRecordLines();
   Random random_;
 };
