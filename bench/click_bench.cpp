@@ -1,15 +1,16 @@
 // Times the game's answer to real clicks under X: from the XTest press (the release, for START) to the last XDamage inside the table.
 //
-//   rimbelo_click_bench PROGRAM FOLDER RUNS
+//   rimbelo_click_bench PROGRAM FOLDER RUNS [GAMES]
 //
 // Each run starts PROGRAM afresh with FOLDER as its current directory on
 // $DISPLAY (an otherwise empty X server), waits for its window and then one
-// second, as a player would, and then: the first START; the dealt game played
-// to its end by the end-to-end robot (runs alternate between playing for a
-// win and for a dead end), every first pick, take and now and then a cancel
-// (right click) timed; the "もう取れません" box answered with Return and the
-// record panel closed with its OK; a later START and a few takes; then the
-// program is stopped.
+// second, as a player would, and then plays GAMES games (3 by default), each
+// to its end, by the end-to-end robot: the first game from the first START
+// (runs alternate between playing it for a dead end and for a win), every
+// later one from a later START and played for a win, so that most runs bring
+// wins; every first pick, take and now and then a cancel (right click)
+// timed; the "もう取れません" box answered with Return and the record panel
+// closed with its OK after each game; then the program is stopped.
 //
 // A click's answer is the last change that the X server reports (XDamage, raw
 // rectangles) inside the 54 table cells, x 50..742, y 30..459 (the clock,
@@ -23,6 +24,7 @@
 
 #include "robot_rules.h"
 #include "table_reader.h"
+#include "tests/e2e/x11_window.h"
 #include "window/art/baked/baked_art.h"
 
 #include <X11/Xatom.h>
@@ -59,7 +61,6 @@ constexpr int kPlanBudget = 20000;
 // Places on the window.
 constexpr int kStartX = 91, kStartY = 513;
 constexpr int kRecordOkX = 395, kRecordOkY = 307;
-constexpr int kTableLeft = 50, kTableTop = 30, kTableRight = 743, kTableBottom = 460;
 
 double msBetween(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
@@ -197,7 +198,7 @@ private:
         const Clock::time_point now = Clock::now();
         if (event.type == damageEvent_ + XDamageNotify) {
           const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(event);
-          if (d.drawable != window_ || !insideTable(d.area)) continue;
+          if (d.drawable != window_ || !x11::touchesTable(d.area)) continue;
           if (answer.boxMs >= 0) {
             ++answer.lateChanges;
           } else {
@@ -216,10 +217,6 @@ private:
     return answer;
   }
 
-  static bool insideTable(const XRectangle& r) {
-    return r.x < kTableRight && r.x + r.width > kTableLeft && r.y < kTableBottom && r.y + r.height > kTableTop;
-  }
-
   bool waitEvents(int ms) {
     if (XPending(dpy_)) return true;
     pollfd fd{ConnectionNumber(dpy_), POLLIN, 0};
@@ -233,7 +230,7 @@ private:
       XNextEvent(dpy_, &event);
       if (event.type == damageEvent_ + XDamageNotify) {
         const auto& e = reinterpret_cast<const XDamageNotifyEvent&>(event);
-        if (e.drawable == window_ && insideTable(e.area)) d.tableChanged = true;
+        if (e.drawable == window_ && x11::touchesTable(e.area)) d.tableChanged = true;
       } else if (event.type == MapNotify) {
         d.mapped = event.xmap.window;
       }
@@ -244,26 +241,6 @@ private:
   bool viewable(Window w) {
     XWindowAttributes a;
     return XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable;
-  }
-
-  // The window's title in UTF-8 (_NET_WM_NAME, else WM_NAME).
-  std::string nameOf(Window w) {
-    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
-      const Atom atom = XInternAtom(dpy_, property, False);
-      Atom type = 0;
-      int format = 0;
-      unsigned long items = 0, after = 0;
-      unsigned char* data = nullptr;
-      std::string out;
-      if (XGetWindowProperty(dpy_, w, atom, 0, 256, False, AnyPropertyType, &type, &format, &items, &after,
-                             &data) == Success &&
-          data && format == 8) {
-        out.assign(reinterpret_cast<const char*>(data), items);
-      }
-      if (data) XFree(data);
-      if (!out.empty()) return out;
-    }
-    return {};
   }
 
   pid_t pidOf(Window w) {
@@ -289,7 +266,7 @@ private:
     Window found = 0;
     if (!XQueryTree(dpy_, root_, &rootBack, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && !found; ++i) {
-      if (viewable(children[i]) && pidOf(children[i]) == pid && nameOf(children[i]) == "rimbelo") found = children[i];
+      if (viewable(children[i]) && pidOf(children[i]) == pid && x11::titleOf(dpy_, children[i]) == "rimbelo") found = children[i];
     }
     if (children) XFree(children);
     return found;
@@ -349,9 +326,10 @@ std::optional<robot::Table> readTable(Session& s, const TableReader& reader) {
   return table;
 }
 
-// Plays from the dealt table: up to maxTakes takes, or to the end of the game.
-// True when the game ended (and the idle table is back).
-bool play(Session& s, const TableReader& reader, robot::Aim aim, int maxTakes, int& cancels) {
+// Plays the dealt table to the end of the game; true when it ended (and the
+// idle table is back).
+bool play(Session& s, const TableReader& reader, robot::Aim aim, int& cancels) {
+  constexpr int maxTakes = 60;  // more than a game can hold
   std::optional<robot::Table> table = readTable(s, reader);
   if (!table) {
     std::fprintf(stderr, "click_bench: cannot read the dealt table\n");
@@ -413,8 +391,8 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::atoi(argv[3]) < 1) {
-    std::fprintf(stderr, "usage: rimbelo_click_bench PROGRAM FOLDER RUNS\n");
+  if ((argc != 4 && argc != 5) || std::atoi(argv[3]) < 1 || (argc == 5 && std::atoi(argv[4]) < 1)) {
+    std::fprintf(stderr, "usage: rimbelo_click_bench PROGRAM FOLDER RUNS [GAMES]\n");
     return 2;
   }
   char* program = realpath(argv[1], nullptr);  // the program is started from FOLDER
@@ -424,6 +402,7 @@ int main(int argc, char** argv) {
   }
   const char* folder = argv[2];
   const int runs = std::atoi(argv[3]);
+  const int games = argc == 5 ? std::atoi(argv[4]) : 3;
   Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) {
     std::fprintf(stderr, "click_bench: no X display\n");
@@ -448,15 +427,13 @@ int main(int argc, char** argv) {
       int cancels = run;
       s.moveTo(kStartX, kStartY);
       record("first START", s.click(Button1, true));
-      const robot::Aim aim = run % 2 ? robot::Aim::Lose : robot::Aim::Win;
-      bool ok = play(s, reader, aim, 60, cancels);
-      if (ok) {
+      bool ok = play(s, reader, run % 2 ? robot::Aim::Lose : robot::Aim::Win, cancels);
+      for (int game = 2; ok && game <= games; ++game) {
         s.moveTo(kStartX, kStartY);
         record("later START", s.click(Button1, true));
-        play(s, reader, robot::Aim::Win, 4, cancels);
-      } else {
-        std::fprintf(stderr, "click_bench: run %d: the game did not reach its end\n", run);
+        ok = play(s, reader, robot::Aim::Win, cancels);
       }
+      if (!ok) std::fprintf(stderr, "click_bench: run %d: a game did not reach its end\n", run);
       s.forget();
       stopProgram(pid);
       if (!ok) return 1;

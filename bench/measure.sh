@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the whole program under Xvfb and prints every figure with its verdict: first paint against bare Qt windows, clicks to the last change on the table, CPU, memory, takes, sound.
 #
-#   bench/measure.sh <builddir> [rounds] [click-runs]
+#   bench/measure.sh <builddir> [rounds] [click-runs] [click-games]
 #
 # Needs the build's programs (ninja -C <builddir>): rimbelo, and in bench/
 # rimbelo_bare_window, rimbelo_bare_window_sdl, rimbelo_first_frame_bench,
@@ -15,9 +15,10 @@
 # machine still inflates the wall-clock figures: the load is printed first.
 set -euo pipefail
 
-build=$(realpath "${1:?usage: bench/measure.sh <builddir> [rounds] [click-runs]}")
+build=$(realpath "${1:?usage: bench/measure.sh <builddir> [rounds] [click-runs] [click-games]}")
 rounds=${2:-11}
 click_runs=${3:-5}
+click_games=${4:-3}  # games played to their end in each fresh start
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY SESSION_MANAGER
@@ -76,11 +77,11 @@ echo "rimbelo $game_ms ms, bare window $bare_ms ms, bare window + audio librarie
      "paired ratios $ratio_bare and $ratio_floor"
 
 # ---- Clicks in the real window ----
-echo "== clicks: XTest press (START: release) to the last XDamage inside the table ($click_runs fresh starts)"
-"$build/bench/rimbelo_click_bench" "$build/rimbelo" "$work/run" "$click_runs" >"$work/click.txt" 2>"$work/click.err" ||
+echo "== clicks: XTest press (START: release) to the last XDamage inside the table ($click_runs fresh starts, $click_games games each)"
+"$build/bench/rimbelo_click_bench" "$build/rimbelo" "$work/run" "$click_runs" "$click_games" >"$work/click.txt" 2>"$work/click.err" ||
   { cat "$work/click.err" >&2; echo "measure.sh: the click bench failed" >&2; }
 sed -n '/^== click/,$p' "$work/click.txt" | tail -n +2
-click_median() { awk -v k="$1" '{kind = $1; for (i = 2; i <= NF - 4; ++i) kind = kind " " $i} kind == k {print $(NF - 2)}' "$work/click.txt"; }
+click_column() { awk -v k="$1" -v c="$2" '{kind = $1; for (i = 2; i <= NF - 4; ++i) kind = kind " " $i} kind == k {print $(NF - c)}' "$work/click.txt"; }
 
 # ---- CPU side by side: the game and a bare Qt window of the same size ----
 echo "== CPU over 10 s: the idle table, then the game tune playing; a bare Qt window beside it over the same seconds"
@@ -163,9 +164,10 @@ row "first frame (rimbelo)" "$game_ms ms" "-" "(bare $bare_ms, with audio libs $
 row "peak resident, first frame" "$((game_hwm / 1024)) MiB" "< 60 MiB" "$(verdict $((game_hwm / 1024)) 59.999)"
 row "peak resident, 10 s of play with music" "$((play_hwm / 1024)) MiB" "< 60 MiB" "$(verdict $((play_hwm / 1024)) 59.999)"
 for kind in "first START" "later START" "pick" "cancel" "take" "game-ending take" "game-ending take (win)"; do
-  ms=$(click_median "$kind")
+  ms=$(click_column "$kind" 2)
+  n=$(click_column "$kind" 3)
   row "click to last change: $kind" "${ms:--} ms" "<= 16.7 ms" \
-      "$(verdict "$ms" 16.7)${ms:+ ($(frame_of "$ms") frame)}"
+      "$(verdict "$ms" 16.7)${ms:+ ($(frame_of "$ms") frame, median of $n)}"
 done
 row "one take (game goes on), offscreen" "$take_ms ms" "<= 2 ms" "$(verdict "$take_ms" 2)"
 row "one take that ends the game, offscreen" "$last_take_ms ms" "<= 2 ms" "$(verdict "$last_take_ms" 2)"
