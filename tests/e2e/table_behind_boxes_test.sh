@@ -66,7 +66,7 @@ records=$(cat "$E2E_RUN/kiroku.rbl")
 for asker in START END close; do
   watch_box 確認
   case $asker in
-    START) click "${START_AT[@]}" ;;
+    START) click_beside "${START_AT[@]}" ;;  # not paired with the dealing press into a double click
     END) click "${END_AT[@]}" ;;
     close) python3 "$E2E_HERE/close_request.py" "$GAME_WINDOW" || fail "cannot send the close request" ;;
   esac

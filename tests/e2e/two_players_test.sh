@@ -15,8 +15,10 @@ drive() {
 }
 
 # START during play, answered Yes: the game is given up and a new one dealt.
+# Beside the press that dealt, which it would otherwise pair with into a double
+# click on a quick machine.
 give_up_with_start() {
-  click "${START_AT[@]}"
+  click_beside "${START_AT[@]}"
   answer_box "$(wait_box 確認)" Return
   screen expect-cells "$(shot)" "$ALL_FACE_UP" --wait 10 >/dev/null || fail "no new deal after giving up"
 }
