@@ -56,8 +56,11 @@ void Form1::createControls() {
   const QImage sheet = art::baked::cardSheet();
   Picture1 = offScreen(this, {840, 8}, layout::kSheet, false, kSystemWindow, kSystemText);
   Picture1->setPicture(sheet);
-  Picture2 = offScreen(this, {840, 184}, {802, 542}, true, kSystemWindow, kSystemText);
+  Picture2 = offScreen(this, {840, 184}, layout::kHighlightImage, true, kSystemWindow, kSystemText);
   Picture3 = offScreen(this, {840, 112}, layout::kTableImage, false, QColor(255, 255, 255), kSystemText);
+  // Drawn on from the start-up steps: the table's picture goes into pixels of
+  // the table image's own at once, not shared and copied on the first draw.
+  Picture3->keptImage();
   Picture3->setPicture(art::baked::tableArt());
   Picture4 = offScreen(this, {848, 152}, layout::kSheet, false, kSystemWindow, kSystemText);
   Picture4->setPicture(art::baked::tintedSheet());

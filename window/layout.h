@@ -85,6 +85,7 @@ constexpr Point sheetCorner(int code) {
 
 // ---- Pictures: their sizes ----
 inline constexpr Size kTableImage{800, 546};
+inline constexpr Size kHighlightImage{802, 542};  // the highlighted twin of the table image
 inline constexpr Size kButtonFace{116, 32};
 inline constexpr Size kClockFace{103, 32};
 inline constexpr Size kRecordPanelFace{244, 190};

@@ -5,9 +5,17 @@
 
 #include "platform/audio/sdl_multimedia.h"
 #include "platform/message_box.h"
+#include "platform/surface.h"
 #include "window/form1.h"
+#include "window/layout.h"
 
 int main(int argc, char** argv) {
+  // The window's image, the table image and its highlighted twin (at a
+  // ratio of 1), drawn on before the first frame.
+  prepareKeptImageMemory(4 * (std::size_t{layout::kClient.width} * layout::kClient.height +
+                              std::size_t{layout::kTableImage.width} * layout::kTableImage.height +
+                              std::size_t{layout::kHighlightImage.width} * layout::kHighlightImage.height) +
+                         3 * 64);
   QApplication app(argc, argv);
   loadStandardButtonTexts();  // the boxes' buttons in Japanese, or in English without the translation
   Form1 form(std::make_unique<SdlMultimedia>());
