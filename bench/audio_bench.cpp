@@ -102,6 +102,20 @@ public:
     }
     return -1;
   }
+  // Milliseconds from `since` to the end of the last loud frame mixed (negative: before it).
+  double lastLoudBefore(SteadyClock::time_point since) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (std::uint64_t f = levels_.size(); f-- > 0;) {
+      if (levels_[f] <= kSilence) continue;
+      auto buffer = std::upper_bound(buffers_.begin(), buffers_.end(), f,
+                                     [](std::uint64_t g, const Buffer& b) { return g < b.first; }) - 1;
+      const auto at = SteadyClock::time_point(SteadyClock::duration(buffer->mixedAt)) +
+                      std::chrono::duration_cast<SteadyClock::duration>(
+                          std::chrono::duration<double>(static_cast<double>(f + 1 - buffer->first) / kRate));
+      return Ms(at - since).count();
+    }
+    return 0;
+  }
   // The longest silence, in seconds of wall-clock time, from frame `from` to the last frame
   // mixed: silent frames and the time in which no frame was mixed at all alike.
   double longestSilenceSeconds(std::uint64_t from) {
@@ -263,11 +277,11 @@ std::uint16_t percentile(std::vector<std::uint16_t> v, double p) {
 
 // Every way our layer stops a sound, each while it is loud, followed by silence so that only
 // the stop is heard: the largest step between two samples from the stop on, against the
-// sound's normal step (99.9 % of its steps in the second before are no larger). A sound
+// sound's normal step (99 % of its steps in the second before are no larger). A sound
 // cut off in one sample steps by its whole level; a faded one stays within its normal steps.
 void stopSteps(SdlMultimedia& mm, Recorder& rec) {
   std::printf("\nStops: largest sample step from the stop on (silence follows), against the sound's normal\n"
-              "step (the 99.9th percentile of its steps in the second before)\n");
+              "step (the 99th percentile of its steps in the second before)\n");
   auto send = [&](const std::string& c) { mm.mciSendString(c, nullptr, 0); };
   const std::string game = "open \"" + kFolder + "rimbelo.mid\" alias bgm";
   const std::string silentTune = writeSilentTune(), silentWave = writeSilentWave();
@@ -286,7 +300,7 @@ void stopSteps(SdlMultimedia& mm, Recorder& rec) {
       std::this_thread::sleep_for(std::chrono::milliseconds(c.effect ? 60 : 1500));  // well into it
       rec.startSteps();
       std::this_thread::sleep_for(std::chrono::milliseconds(c.effect ? 30 : 1000));
-      normal.add(percentile(rec.takeSteps(), 0.999));
+      normal.add(percentile(rec.takeSteps(), 0.99));
       rec.startSteps();
       if (c.effect) mm.sndPlaySound(silentWave, Multimedia::kSndAsync);
       for (const auto& command : c.stop) send(command);
@@ -319,29 +333,38 @@ void seams(SdlMultimedia& mm, Recorder& rec, const std::vector<std::string>& tun
       std::printf("  %s: not a tune\n", tune.c_str());
       continue;
     }
-    Stats seam;
+    Stats seam, restart, ring;
     Sound sound(mm);
     waitHeld(mm);
-    auto started = SteadyClock::now();
+    std::uint64_t startFrame = rec.frames();
     sound.startMusic(tune);
     for (const double d : delays) {
-      // The end is where the layer first answers "stopped".
-      std::this_thread::sleep_until(started + std::chrono::duration_cast<SteadyClock::duration>(
-                                                  std::chrono::duration<double>(std::max(0.0, *length - 0.2))));
+      // The end is where the layer first answers "stopped"; it is looked for from a fifth of
+      // a second before the tune's length in mixed frames (SDL's dummy driver mixes a little
+      // faster than real time, so a wall-clock wait would look too late on a long tune).
+      rec.waitFrames(startFrame + static_cast<std::uint64_t>(std::max(0.0, *length - 0.2) * kRate));
       char reply[256] = {};
       do {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         mm.mciSendString("status bgm mode", reply, 255);
       } while (std::strncmp(reply, "stopped", 7) != 0);
       const std::uint64_t end = rec.frames();
+      const auto stopped = SteadyClock::now();
       std::this_thread::sleep_for(std::chrono::duration<double>(d));
-      started = SteadyClock::now();
+      ring.add(rec.lastLoudBefore(stopped));
+      rec.arm();
+      startFrame = rec.frames();
+      const auto tick = SteadyClock::now();
       sound.loopCheck();
+      if (const double ms = rec.firstLoudAfter(tick); ms >= 0) restart.add(ms);
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       seam.add(rec.longestSilenceSeconds(end > kRate ? end - kRate : 0));
     }
     sound.stopMusic();
-    seam.print(std::filesystem::path(tune).filename().string() + " (" + std::to_string(*length).substr(0, 5) + " s):", "s");
+    const std::string name = std::filesystem::path(tune).filename().string();
+    seam.print(name + " (" + std::to_string(*length).substr(0, 5) + " s):", "s");
+    ring.print(name + ", sound after \"stopped\", up to the loop check:");
+    restart.print(name + ", loop check to its first sound:");
   }
 }
 
