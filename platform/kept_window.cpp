@@ -156,8 +156,10 @@ void KeptWindow::endProgram() {
 }
 
 void KeptWindow::refresh() {
-  const QRect area = copied_.isEmpty() ? rect() : copied_ & rect();
+  // Copies that changed nothing leave nothing to bring up.
+  const QRect area = copiedSinceRefresh_ ? copied_ & rect() : rect();
   copied_ = QRect();
+  copiedSinceRefresh_ = false;
   // A window not shown yet paints everything when it is shown.
   if (area.isEmpty() || !isVisible()) return;
   repaint(area);

@@ -21,7 +21,10 @@ public:
   // and sent to the window system before this returns: a message box opened
   // next already stands over the new picture.
   void refresh() override;
-  void copiedInto(const QRect& area) override { copied_ |= area; }
+  void copiedInto(const QRect& area) override {
+    copied_ |= area;
+    copiedSinceRefresh_ = true;
+  }
 
   // Makes the first drawing after start-up as quick as every later one: the
   // kept images of the window and of the given surfaces that the game draws
@@ -71,7 +74,8 @@ private:
   void warmSurfaces();
   std::vector<Surface*> drawnOn_, readFrom_;
   QImage image_;
-  QRect copied_;  // copied into since the last refresh
+  QRect copied_;  // changed by copies since the last refresh
+  bool copiedSinceRefresh_ = false;
   bool ended_ = false;
   bool painted_ = false;
   bool centreWhenShown_ = false;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 int keptImageRatio() {
   if (!qGuiApp) return 1;
@@ -119,8 +120,9 @@ void bitBlt(Surface& dst, int dx, int dy, int w, int h, Surface& src, int sx, in
   w = std::min({w, from.width() / fromRatio - sx, to.width() / toRatio - dx});
   h = std::min({h, from.height() / fromRatio - sy, to.height() / toRatio - dy});
   if (w <= 0 || h <= 0) return;
-  dst.copiedInto(QRect(dx, dy, w, h));
+  const QRect area(dx, dy, w, h);
   if (toRatio != fromRatio) {
+    dst.copiedInto(area);
     QPainter painter(&to);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -131,13 +133,22 @@ void bitBlt(Surface& dst, int dx, int dy, int w, int h, Surface& src, int sx, in
   const int r = toRatio;
   dx *= r, dy *= r, sx *= r, sy *= r, w *= r, h *= r;
   if (to.format() == from.format() && to.depth() == 32) {
+    // Only the rows that differ are written, and told as the changed area.
+    const std::size_t bytes = static_cast<std::size_t>(w) * sizeof(QRgb);
+    int first = -1, last = -1;
     for (int row = 0; row < h; ++row) {
       const auto* s = reinterpret_cast<const QRgb*>(from.constScanLine(sy + row)) + sx;
-      auto* d = reinterpret_cast<QRgb*>(to.scanLine(dy + row)) + dx;
-      std::memmove(d, s, static_cast<std::size_t>(w) * sizeof(QRgb));
+      if (std::memcmp(reinterpret_cast<const QRgb*>(std::as_const(to).constScanLine(dy + row)) + dx, s, bytes) == 0)
+        continue;
+      std::memmove(reinterpret_cast<QRgb*>(to.scanLine(dy + row)) + dx, s, bytes);
+      if (first < 0) first = row;
+      last = row;
     }
+    dst.copiedInto(first < 0 ? QRect()
+                             : QRect(area.x(), (dy + first) / r, area.width(), (dy + last) / r - (dy + first) / r + 1));
     return;
   }
+  dst.copiedInto(area);
   for (int row = 0; row < h; ++row) {
     for (int col = 0; col < w; ++col) to.setPixel(dx + col, dy + row, from.pixel(sx + col, sy + row));
   }

@@ -16,8 +16,9 @@ public:
   virtual ~Surface() = default;
   virtual QImage& keptImage() = 0;
   virtual void refresh() = 0;
-  // Told the rectangle of every copy into the kept image, so that the next
-  // refresh can bring up just that part of the screen.
+  // Told, at every copy into the kept image, the rectangle of what the copy
+  // changed (empty when it changed no pixel), so that the next refresh can
+  // bring up just that part of the screen.
   virtual void copiedInto(const QRect& /*area*/) {}
 };
 

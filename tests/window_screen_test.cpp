@@ -161,7 +161,7 @@ TEST_F(WindowScreen, TheLastSecondIsOnTheScreenWhenTheTimeUpMessageOpens) {
 // A first pick repaints its one cell; a take repaints the table twice (with
 // its gaps, then closed up), each time before the click's handler returns,
 // and leaves nothing to paint afterwards.
-TEST_F(WindowScreen, APickAndATakeRepaintOnlyWhatTheyCopy) {
+TEST_F(WindowScreen, APickAndATakeRepaintOnlyWhatTheyChange) {
   // A pair of aces at 0 and 1, and cards of other ranks that keep a take possible.
   layCards({0, 13, 1, 14, 2, 15});
   QApplication::processEvents();
@@ -178,7 +178,17 @@ TEST_F(WindowScreen, APickAndATakeRepaintOnlyWhatTheyCopy) {
     PaintCounter paints(form.get());
     systemClick(cellCentre(1));
     ASSERT_EQ(form->cardsleft, 4);
-    EXPECT_EQ(paints.rects, (std::vector<QRect>{table, table}));
+    // Two copies of the table, each repainting the rows it changed (a
+    // card's edge row may match the bare table): first the emptied pair,
+    // then the cells the close-up moved. The screen is checked below.
+    ASSERT_EQ(paints.rects.size(), 2u);
+    for (const QRect& painted : paints.rects) {
+      EXPECT_TRUE(table.contains(painted));
+      EXPECT_EQ(painted.width(), table.width()) << "whole rows";
+    }
+    for (const int a : {0, 1}) EXPECT_TRUE(paints.rects[0].intersects(cellRect(a))) << a;
+    EXPECT_FALSE(paints.rects[0].intersects(cellRect(2))) << "rows that did not change are not repainted";
+    for (const int a : {0, 5}) EXPECT_TRUE(paints.rects[1].intersects(cellRect(a))) << a;
     QApplication::processEvents();
     EXPECT_EQ(paints.rects.size(), 2u) << "the take left a repaint for later";
   }
