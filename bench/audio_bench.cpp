@@ -32,6 +32,8 @@
 #include "platform/audio/midi_length.h"
 #include "platform/audio/sdl_multimedia.h"
 #include "sound/sound.h"
+#include "tools/soundgen/smf_writer.h"
+#include "tools/soundgen/wave_writer.h"
 
 namespace {
 
@@ -205,17 +207,20 @@ void waitHeld(SdlMultimedia& mm) {
   while (!mm.outputHeld() && msSince(start) < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Writes bytes to a file of that name in the temporary folder, and gives its path.
+std::string writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
 // A tune of a minute of silence: while it plays the output runs and mixes, and nothing in
 // it sounds, so an effect's start can be timed against a running output.
 std::string writeSilentTune() {
-  const std::string path = (std::filesystem::temp_directory_path() / "rimbelo-bench-silence.mid").string();
-  // Format 0, one track, 96 ticks a beat at the default 120 beats a minute: 11520 ticks = 60 s.
-  const unsigned char bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-                                 'M', 'T', 'r', 'k', 0, 0, 0, 9,
-                                 0x00, 0x90, 60, 0,              // a note-on of velocity 0: nothing
-                                 0xDA, 0x00, 0xFF, 0x2F, 0x00};  // 11520 ticks on, the end
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-  return path;
+  soundgen::SmfTrack track;
+  track.tempo(0, 120);
+  track.endAt(120 * 480);  // 120 beats of 480 ticks at 120 beats a minute
+  return writeFile("rimbelo-bench-silence.mid", soundgen::smfFile({track}, 480));
 }
 
 // From the call to the first non-silent frame out of the mixer: each effect from the held
@@ -258,14 +263,7 @@ void effectLatency(SdlMultimedia& mm, Recorder& rec) {
 // A quarter second of silence as a wave file: the effect that cuts another off without
 // sounding itself, so that only the stop is heard.
 std::string writeSilentWave() {
-  const std::string path = (std::filesystem::temp_directory_path() / "rimbelo-bench-silence.wav").string();
-  const std::uint32_t frames = kRate / 4, data = frames * 4;
-  auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  std::ofstream out(path, std::ios::binary);
-  out << "RIFF" << u32(36 + data) << "WAVEfmt " << u32(16) << u16(1) << u16(2) << u32(kRate) << u32(kRate * 4)
-      << u16(4) << u16(16) << "data" << u32(data) << std::string(data, '\0');
-  return path;
+  return writeFile("rimbelo-bench-silence.wav", soundgen::waveFile(std::vector<std::int16_t>(kRate / 4, 0), kRate));
 }
 
 std::uint16_t percentile(std::vector<std::uint16_t> v, double p) {
