@@ -43,6 +43,12 @@
 //   read in Japanese when Qt's translations are installed, else in English.
 //   Test seam: setMessageBoxResponder answers boxes without showing them.
 //
+// Ending from outside (program_end.h)
+//   ProgramEnd: while it lives, SIGTERM, SIGINT and SIGHUP end the event loop
+//   (a message box open then answers "no"), and an exit() from within the loop
+//   (Qt's answer to a broken X server connection) runs its last words first;
+//   finish() runs them after exec() and then ends as the signal would have.
+//
 // Random numbers (random.h)
 //   Random: fractions in [0, 1) at full double resolution; randomize() mixes
 //   the clock into the state, so two re-seeds within one tick still differ.
@@ -66,6 +72,7 @@
 #include "platform/message_box.h"
 #include "platform/mouse.h"
 #include "platform/picture_box.h"
+#include "platform/program_end.h"
 #include "platform/random.h"
 #include "platform/surface.h"
 #include "platform/timer.h"

@@ -5,6 +5,7 @@
 
 #include "platform/audio/sdl_multimedia.h"
 #include "platform/message_box.h"
+#include "platform/platform.h"
 #include "platform/surface.h"
 #include "window/form1.h"
 #include "window/layout.h"
@@ -19,8 +20,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   loadStandardButtonTexts();  // the boxes' buttons in Japanese, or in English without the translation
   Form1 form(std::make_unique<SdlMultimedia>());
+  // Results still waiting get one more try, or a word on stderr, however the
+  // run ends: the event loop's return, a signal asking to quit (it ends the
+  // loop), or the X server going away (Qt then ends the process from within).
+  ProgramEnd end([&form] { form.writeBeforeExit(); });
   form.start();
-  const int status = app.exec();
-  form.writeBeforeExit();  // results still waiting get one more try, or a word on stderr
-  return status;
+  return end.finish(app.exec());
 }
