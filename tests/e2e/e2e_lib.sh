@@ -140,10 +140,13 @@ dump_art() {
 }
 
 # The visible window of our program with exactly this title; prints its id.
-# (xdotool's own name search ignores case, and "Rimbelo" boxes sit beside the "rimbelo" window.)
+# The title is read as xdotool getwindowname reads it, from _NET_WM_NAME (UTF-8)
+# before WM_NAME: xdotool's name search reads only WM_NAME through the locale,
+# which in the POSIX locale cannot hold 確認 (and ignores case, while "Rimbelo"
+# boxes sit beside the "rimbelo" window).
 find_window() {
   local id
-  for id in $(xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null); do
+  for id in $(xdotool search --all --onlyvisible --pid "$GAME_PID" 2>/dev/null); do
     if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
       echo "$id"
       return 0
