@@ -22,10 +22,12 @@
 // percentile in ms and the median as a fraction of a 60 Hz frame (16.7 ms).
 #include <QImage>
 
+// Qt's headers (through the platform's, here) come before X11's, which define Bool and Status.
+#include "window/art/baked/baked_art.h"
+
 #include "robot_rules.h"
 #include "table_reader.h"
 #include "tests/e2e/x11_window.h"
-#include "window/art/baked/baked_art.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -24,7 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/message_box.h"
+#include "platform/files/posix_files.h"
+#include "platform/platform.h"
 #include "robot_rules.h"
 #include "support/recording_multimedia.h"
 #include "window/form1.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
   setMessageBoxResponder([](const MessageBoxRequest& r) { return r.style == 0 ? msgbox::kOk : msgbox::kYes; });
 
   RecordingMultimedia::Log log;
-  Form1 form(std::make_unique<RecordingMultimedia>(log));
+  Form1 form(SystemServices{std::make_unique<RecordingMultimedia>(log), std::make_unique<PosixFiles>()});
   form.onEnded = [] {};
   form.start();
   app.processEvents();

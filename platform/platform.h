@@ -1,9 +1,13 @@
 // The platform contract: every service the game takes from the system, and what each one promises.
 //
-// The window (window/) reaches the system through this header only; the rules,
-// the records and the sound (rules/, records/, sound/) reach none of it, and
-// their build allows nothing beyond the standard libraries. A service that is
-// missing on the machine makes the game quieter or plainer, never stop.
+// The window (window/ and window/art/) reaches the system through this header
+// only, and its build fails when one of its files includes any other header of
+// platform/ (tools/check-window-includes.sh). The program's main is the one
+// place that makes the services below that stand on the system (systemServices)
+// and hands them to the window; tests hand in their own. The rules, the records
+// and the sound (rules/, records/, sound/) reach none of it, and their build
+// allows nothing beyond the standard libraries. A service that is missing on the
+// machine makes the game quieter or plainer, never stop.
 //
 // Surfaces (surface.h)
 //   Surface: an image that keeps every pixel drawn on it; refresh() brings the
@@ -53,13 +57,13 @@
 //   Random: fractions in [0, 1) at full double resolution; randomize() mixes
 //   the clock into the state, so two re-seeds within one tick still differ.
 //
-// Multimedia (sound/multimedia.h; made on SDL2_mixer by the program's main)
+// Multimedia (sound/multimedia.h; made on SDL2_mixer by systemServices())
 //   sndPlaySound() plays a wave file; mciSendString() takes the music command
 //   strings. With no audio device, or a file missing or unreadable, effects
 //   are silent or a short default sound, commands return a non-zero code, and
 //   the game goes on without sound.
 //
-// Text files (records/record_storage.h; made on POSIX by files/posix_files.h)
+// Text files (records/record_storage.h; made on POSIX by systemServices())
 //   RecordStorage: one small text file read without blocking, replaced whole
 //   (old bytes or new, never a mixture), moved aside when unreadable, under a
 //   lock every copy of the game honours. A file that cannot be read or written
@@ -78,3 +82,16 @@
 #include "platform/timer.h"
 #include "records/record_storage.h"
 #include "sound/multimedia.h"
+
+#include <memory>
+
+// The services the window takes from whoever makes it, each for the whole life
+// of the window.
+struct SystemServices {
+  std::unique_ptr<Multimedia> multimedia;
+  std::unique_ptr<RecordStorage> recordFiles;
+};
+
+// The program's own: multimedia on SDL2_mixer and FluidSynth (nothing opened
+// until the window warms it up), the record file on POSIX file calls.
+SystemServices systemServices();

@@ -4,6 +4,9 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <vector>
 
 #include "platform/audio/sdl_multimedia.h"
 #include "records/record_format.h"
@@ -145,7 +148,7 @@ TEST_F(WindowStartup, NothingElseChanges) {
 TEST_F(WindowStartup, AWindowStartedByHandIsCentredOnceShown) {
   // The steps run before the first show, when the frame is not known yet.
   RecordingMultimedia::Log otherMedia;
-  Form1 other(std::make_unique<RecordingMultimedia>(otherMedia));
+  Form1 other(testServices(std::make_unique<RecordingMultimedia>(otherMedia)));
   other.onEnded = [] {};
   other.start();
   EXPECT_TRUE(other.isVisible());
@@ -159,12 +162,65 @@ TEST_F(WindowStartup, AWindowStartedByHandIsCentredOnceShown) {
 }
 
 TEST_F(WindowStartup, TheWindowsOwnAudioOpensOnceTheFirstFrameIsShown) {
-  auto media = std::make_unique<SdlMultimedia>();  // the program's own audio (the dummy driver here)
-  SdlMultimedia* audio = media.get();
-  Form1 own(std::move(media));
+  SystemServices services = systemServices();  // the program's own, as main makes them (dummy audio driver here)
+  auto* audio = dynamic_cast<SdlMultimedia*>(services.multimedia.get());
+  ASSERT_NE(audio, nullptr);
+  Form1 own(std::move(services));
   own.onEnded = [] {};
   EXPECT_EQ(audio->audioState(), SdlMultimedia::AudioState::Cold);
   own.start();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
   EXPECT_TRUE(QTest::qWaitFor([audio] { return audio->audioState() != SdlMultimedia::AudioState::Cold; }, 5000));
+}
+
+namespace {
+
+// A record file held in memory, noting every path asked for.
+class MemoryFiles : public RecordStorage {
+public:
+  std::map<std::string, std::string> files;
+  std::vector<std::string> asked;
+
+  std::unique_ptr<Lock> lock(const std::string& path, std::string&) override {
+    asked.push_back("lock " + path);
+    return std::make_unique<Lock>();
+  }
+  Reading read(const std::string& path, std::size_t maxBytes) override {
+    asked.push_back("read " + path);
+    const auto found = files.find(path);
+    if (found == files.end()) return {};
+    return {Found::Text, found->second.substr(0, maxBytes), found->second.size() <= maxBytes, {}};
+  }
+  Outcome replace(const std::string& path, const std::string& text) override {
+    asked.push_back("replace " + path);
+    files[path] = text;
+    return {true, {}};
+  }
+  Outcome keepAside(const std::string& path) override {
+    asked.push_back("keep aside " + path);
+    files.erase(path);
+    return {true, {}};
+  }
+};
+
+}  // namespace
+
+TEST_F(WindowStartup, TheRecordFileGoesThroughTheFileLayerTheWindowIsGiven) {
+  auto storage = std::make_unique<MemoryFiles>();
+  MemoryFiles& files = *storage;
+  files.files[MatchRecords::kRecordFile] = formatRecordLine({7, 3, 4, 2, 95});
+  std::filesystem::remove(MatchRecords::kRecordFile);  // the fixture's window wrote one at its start
+  RecordingMultimedia::Log otherMedia;
+  Form1 other(SystemServices{std::make_unique<RecordingMultimedia>(otherMedia), std::move(storage)});
+  other.onEnded = [] {};
+  other.start();
+  EXPECT_EQ(other.wins, 7);
+  EXPECT_EQ(other.besttime, 95);
+  EXPECT_NE(std::find(files.asked.begin(), files.asked.end(), std::string("read ") + MatchRecords::kRecordFile),
+            files.asked.end());
+  other.wins = 8;
+  other.sabe();
+  EXPECT_EQ(files.files[MatchRecords::kRecordFile], formatRecordLine({8, 3, 4, 2, 95}));
+  // Nothing reached the disk of the current folder (where the program's own file layer writes).
+  EXPECT_FALSE(std::filesystem::exists(MatchRecords::kRecordFile));
 }

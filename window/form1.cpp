@@ -5,10 +5,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "platform/files/posix_files.h"
-#include "platform/fonts.h"
-#include "platform/message_box.h"
-#include "platform/surface.h"
 #include "window/art/art.h"
 #include "window/art/baked/baked_art.h"
 #include "window/layout.h"
@@ -32,10 +28,10 @@ PictureBox* onWindow(QWidget* parent, layout::Rect outer, bool border, QColor ba
 
 }  // namespace
 
-Form1::Form1(std::unique_ptr<Multimedia> multimedia)
+Form1::Form1(SystemServices services)
     : KeptWindow(layout::kClient.width, layout::kClient.height, QStringLiteral("rimbelo")),
-      MatchRecords(static_cast<GameFields&>(*this), std::make_unique<PosixFiles>()),
-      multimedia_(std::move(multimedia)),
+      MatchRecords(static_cast<GameFields&>(*this), std::move(services.recordFiles)),
+      multimedia_(std::move(services.multimedia)),
       Timer1(1000, /*runsDuringModalBoxes=*/false),
       Timer2(1000, /*runsDuringModalBoxes=*/true),
       sound(*multimedia_) {

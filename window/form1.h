@@ -17,9 +17,10 @@ class Form1 : public KeptWindow, public Game, public MatchRecords {
   std::unique_ptr<Multimedia> multimedia_;
 
 public:
-  // The multimedia services are given: the program's own on SDL2_mixer (main), a
-  // recording fake in tests. The window warms them up after its first frame.
-  explicit Form1(std::unique_ptr<Multimedia> multimedia);
+  // The system's services are given: the program's own (systemServices(), from
+  // main), or a recording multimedia and a file layer in a test folder in tests.
+  // The window warms the multimedia up after its first frame.
+  explicit Form1(SystemServices services);
   ~Form1() override;
 
   // Runs the start-up steps and shows the window.

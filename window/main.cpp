@@ -1,12 +1,7 @@
-// Rimbelo's entry point: the sound on SDL2_mixer, one window, one event loop.
+// Rimbelo's entry point: the system's services, one window, one event loop.
 #include <QApplication>
 
-#include <memory>
-
-#include "platform/audio/sdl_multimedia.h"
-#include "platform/message_box.h"
 #include "platform/platform.h"
-#include "platform/surface.h"
 #include "window/form1.h"
 #include "window/layout.h"
 
@@ -19,7 +14,9 @@ int main(int argc, char** argv) {
                          3 * 64);
   QApplication app(argc, argv);
   loadStandardButtonTexts();  // the boxes' buttons in Japanese, or in English without the translation
-  Form1 form(std::make_unique<SdlMultimedia>());
+  // The one place the program's own services are made: the sound on SDL2_mixer
+  // and the record file on POSIX, handed to the window for its whole life.
+  Form1 form(systemServices());
   // Results still waiting get one more try, or a word on stderr, however the
   // run ends: the event loop's return, a signal asking to quit (it ends the
   // loop), or the X server going away (Qt then ends the process from within).

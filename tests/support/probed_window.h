@@ -76,7 +76,7 @@ protected:
     // The same window again, now probed; the record file the first one made stays.
     form.reset();
     media = RecordingMultimedia::Log{};
-    auto probed = std::make_unique<ProbedForm>(std::make_unique<ProbingMultimedia>(media, sent));
+    auto probed = std::make_unique<ProbedForm>(testServices(std::make_unique<ProbingMultimedia>(media, sent)));
     probe = probed.get();
     form = std::move(probed);
     form->onEnded = [this] { ended = true; };

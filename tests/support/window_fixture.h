@@ -16,10 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
+#include "platform/files/posix_files.h"
+#include "platform/platform.h"
 #include "support/recording_multimedia.h"
 #include "window/form1.h"
 #include "window/layout_qt.h"
+
+// The window's services in a test: the given multimedia, and the program's own
+// file layer, in the test's current folder.
+inline SystemServices testServices(std::unique_ptr<Multimedia> multimedia) {
+  return {std::move(multimedia), std::make_unique<PosixFiles>()};
+}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -37,7 +44,7 @@ protected:
       answers.erase(answers.begin());
       return answer;
     });
-    form = std::make_unique<Form1>(std::make_unique<RecordingMultimedia>(media));
+    form = std::make_unique<Form1>(testServices(std::make_unique<RecordingMultimedia>(media)));
     form->onEnded = [this] { ended = true; };
     form->start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

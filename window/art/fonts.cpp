@@ -1,7 +1,7 @@
 // Fonts of the artwork: asked for by face name, with the game's one fallback list.
 #include "window/art/kit.h"
 
-#include "platform/fonts.h"
+#include "platform/platform.h"
 
 namespace art::kit {
 

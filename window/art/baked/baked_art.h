@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "platform/surface.h"
+#include "platform/platform.h"
 #include "window/art/art.h"
 
 namespace art::baked {
