@@ -8,39 +8,27 @@
 #include <cstdlib>
 #include <random>
 
+#include "rules/card_codes.h"
 #include "window/art/art.h"
+#include "window/layout_qt.h"
 
 namespace {
 
-// Top-left corner of the table cell at an address: zigzag down and up the columns.
-QPoint cellPlace(int address) {
-  const int column = address / 5;
-  const int row = column % 2 == 0 ? address % 5 : 4 - address % 5;
-  return {50 + art::cellWidth * column, 30 + art::cellHeight * row};
-}
-
-// Sheet cell of a card code: faces by suit and rank, the joker, the empty cell, otherwise the back.
-QPoint sheetPlace(int code) {
-  QPoint cell = art::backCell;
-  if (code >= 0 && code <= 51) cell = QPoint(code % 13, code / 13);
-  else if (code == 52 || code == 53) cell = art::jokerCell;
-  else if (code == 55) cell = art::emptyCell;
-  return {cell.x() * art::cellWidth, cell.y() * art::cellHeight};
-}
+using Board = std::array<int, cards::kCells>;
 
 // The table art with each address drawn from the card sheet (the picked one, if
-// any, from the tinted sheet), cut to the window's 792 x 541.
-QImage composeTable(const QImage& table, const QImage& sheet, const QImage& tinted,
-                    const std::array<int, 54>& board, int picked) {
+// any, from the tinted sheet), cut to the window's client area.
+QImage composeTable(const QImage& table, const QImage& sheet, const QImage& tinted, const Board& board,
+                    int picked) {
   QImage out = table;
   QPainter painter(&out);
-  for (int a = 0; a < 54; ++a) {
+  for (int a = 0; a < cards::kCells; ++a) {
     const QImage& source = a == picked ? tinted : sheet;
-    painter.drawImage(cellPlace(a), source, QRect(sheetPlace(board[static_cast<size_t>(a)]),
-                                                   QSize(art::cellWidth, art::cellHeight)));
+    painter.drawImage(layout::qt(layout::cellRect(a).topLeft()), source,
+                      QRect(layout::qt(layout::sheetCorner(board[static_cast<size_t>(a)])), layout::qt(layout::kCell)));
   }
   painter.end();
-  return out.copy(0, 0, 792, 541);
+  return out.copy(QRect(QPoint(0, 0), layout::qt(layout::kClient)));
 }
 
 bool save(const QDir& dir, const char* name, const QImage& image) {
@@ -75,14 +63,14 @@ int main(int argc, char** argv) {
   const QImage tinted = art::tintedSheet(sheet);
   const QImage table = art::tableArt(ratio);
 
-  std::array<int, 54> faceDown{};
-  faceDown.fill(54);
+  Board faceDown{};
+  faceDown.fill(cards::kFaceDown);
   // A fixed deal: the pack shuffled by a seeded Fisher-Yates; shown as dealt,
   // and again with the card at address 12 picked (drawn from the tinted sheet).
-  std::array<int, 54> dealt{};
-  for (int i = 0; i < 54; ++i) dealt[static_cast<size_t>(i)] = i;
+  Board dealt{};
+  for (int i = 0; i < cards::kCells; ++i) dealt[static_cast<size_t>(i)] = i;
   std::mt19937 random(20240601u);
-  for (int i = 53; i > 0; --i) {
+  for (int i = cards::kCells - 1; i > 0; --i) {
     const int j = static_cast<int>(random() % static_cast<unsigned>(i + 1));
     std::swap(dealt[static_cast<size_t>(i)], dealt[static_cast<size_t>(j)]);
   }

@@ -50,13 +50,26 @@ inline constexpr Point kTableOrigin{50, 30};   // top-left of address 0
 inline constexpr int kColumns = 11;
 inline constexpr int kRows = 5;
 
-constexpr int cellLeft(int address) { return kTableOrigin.x + kCell.width * Game::columnOf(address); }
-constexpr int cellTop(int address) { return kTableOrigin.y + kCell.height * Game::rowOf(address); }
+// A table address's place: column 0..10 from the left, row 0..4 from the top.
+// The zigzag itself is the rules' (Game::columnOf, Game::rowOf).
+constexpr Point tablePlace(int address) { return {Game::columnOf(address), Game::rowOf(address)}; }
+// The address at a column and row: within a column the zigzag is its own
+// inverse, so the row taken from the column's first address gives the offset.
+constexpr int addressAt(int column, int row) { return kRows * column + Game::rowOf(kRows * column + row); }
+static_assert([] {
+  for (int a = 0; a < cards::kCells; ++a) {
+    if (addressAt(tablePlace(a).x, tablePlace(a).y) != a) return false;
+  }
+  return true;
+}());
+
+constexpr int cellLeft(int address) { return kTableOrigin.x + kCell.width * tablePlace(address).x; }
+constexpr int cellTop(int address) { return kTableOrigin.y + kCell.height * tablePlace(address).y; }
 // A cell's rectangle on the window, the table image and its highlighted twin.
 constexpr Rect cellRect(int address) { return {cellLeft(address), cellTop(address), kCell.width, kCell.height}; }
 // The row below a column's last cell: the last column holds addresses 50..53 only.
 constexpr int columnBottom(int column) {
-  const int cellsInColumn = column == kColumns - 1 ? cards::kCells - 5 * column : kRows;
+  const int cellsInColumn = column == kColumns - 1 ? cards::kCells - kRows * column : kRows;
   return kTableOrigin.y + kCell.height * cellsInColumn;
 }
 // The rectangle round every cell of the table.

@@ -26,9 +26,7 @@ void Form1::Form_MouseMove(const MouseArgs& args) {
     return;
   }
   const int row = static_cast<int>((y - top) / static_cast<float>(layout::kCell.height));
-  // Even columns run down, odd columns back up.
-  hovercell = static_cast<std::int16_t>(column % 2 == 0 ? layout::kRows * column + row
-                                                        : layout::kRows * column + layout::kRows - 1 - row);
+  hovercell = static_cast<std::int16_t>(layout::addressAt(column, row));
 }
 
 void Form1::Form_MouseDown(const MouseArgs& args) {

@@ -48,7 +48,7 @@ void drawAddressFigure(QPainter& painter, QPointF origin) {
   const QColor cyan(figureCyan);
   painter.setPen(Qt::NoPen);
   painter.setBrush(cyan);
-  for (int c = 0; c < 11; ++c) {
+  for (int c = 0; c < layout::kColumns; ++c) {
     const qreal x = origin.x() + (c + 0.5) * w, y = origin.y() - 9;
     QPolygonF arrow;
     if (c % 2 == 0) arrow << QPointF(x - 4, y - 3) << QPointF(x + 4, y - 3) << QPointF(x, y + 3);
@@ -58,15 +58,19 @@ void drawAddressFigure(QPainter& painter, QPointF origin) {
 
   painter.setPen(QPen(cyan, 1));
   painter.setBrush(Qt::NoBrush);
-  for (int c = 0; c <= 11; ++c) painter.drawLine(origin + QPointF(c * w, 0), origin + QPointF(c * w, 5 * h));
-  for (int r = 0; r <= 5; ++r) painter.drawLine(origin + QPointF(0, r * h), origin + QPointF(11 * w, r * h));
+  for (int c = 0; c <= layout::kColumns; ++c) {
+    painter.drawLine(origin + QPointF(c * w, 0), origin + QPointF(c * w, layout::kRows * h));
+  }
+  for (int r = 0; r <= layout::kRows; ++r) {
+    painter.drawLine(origin + QPointF(0, r * h), origin + QPointF(layout::kColumns * w, r * h));
+  }
 
   // Numbers small enough to leave 5 pixels or more on either side in a cell.
   painter.setFont(kit::latinFont(QStringLiteral("DejaVu Sans"), 10, true, false));
   painter.setPen(QColor(helpPink));
-  for (int a = 0; a < 54; ++a) {
-    const int c = a / 5, r = (c % 2 == 0) ? a % 5 : 4 - a % 5;
-    painter.drawText(QRectF(origin.x() + c * w, origin.y() + r * h, w, h), Qt::AlignCenter,
+  for (int a = 0; a < cards::kCells; ++a) {
+    const layout::Point place = layout::tablePlace(a);
+    painter.drawText(QRectF(origin.x() + place.x * w, origin.y() + place.y * h, w, h), Qt::AlignCenter,
                      QString::number(a + 1));
   }
 }
