@@ -204,7 +204,7 @@ bool warm(SdlMultimedia& mm) {
 
 void waitHeld(SdlMultimedia& mm) {
   const auto start = SteadyClock::now();
-  while (!mm.outputHeld() && msSince(start) < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!mm.idle() && msSince(start) < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // Writes bytes to a file of that name in the temporary folder, and gives its path.

@@ -1,6 +1,8 @@
 // Wave playback on the mixer: asynchronous and synchronous calls, the default sound, cutting off.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/audio/sdl_multimedia.h"
 #include "support/audio_fixtures.h"
 
@@ -49,6 +51,30 @@ TEST_F(EffectsTest, MissingDamagedOrEmptyWavesSoundTheDefaultSound) {
   }
 }
 
+// What is not a small wave file is refused without being read through: the default sound
+// (90 ms) plays instead, and the file is not read again at the next play: a good wave put
+// in its place later is not heard.
+TEST_F(EffectsTest, WhatIsNotASmallWaveFileSoundsTheDefaultSoundAndStaysRefused) {
+  const std::string big = writeToneWave(folder, "big.wav", 60.0);  // loud, over the size limit
+  ASSERT_GT(std::filesystem::file_size(big), SdlAudioWorker::kLargestEffect);
+  writeBytes(folder.file("tune.wav"), tuneBytes({0, 480, 960}, 1440));  // MIDI bytes under a wave's name
+  writeBytes(folder.file("later.wav"), {'n', 'o', 'n', 'e'});
+  const char* names[] = {"big.wav", "tune.wav", "later.wav"};
+  // The default sound and nothing more: loud for 90 ms, then quiet.
+  const auto defaultSoundOnly = [&](const std::string& path) {
+    const std::uint64_t before = meter.loudFrames();
+    EXPECT_TRUE(mm.sndPlaySound(path, Multimedia::kSndAsync)) << path;
+    EXPECT_TRUE(waitFor([&] { return meter.loudFrames() > before; })) << path;
+    EXPECT_TRUE(waitFor([&] { return meter.quietFrames() > kRate / 2; })) << path;
+    const std::uint64_t heard = meter.loudFrames() - before;
+    EXPECT_GT(heard, kRate / 50) << path;
+    EXPECT_LT(heard, kRate / 5) << path;
+  };
+  for (const char* name : names) defaultSoundOnly(folder.file(name));
+  writeToneWave(folder, "later.wav", 1.0);
+  defaultSoundOnly(folder.file("later.wav"));
+}
+
 // The effect that is cut off fades out over a few milliseconds while the next one starts:
 // nowhere in the output is there a step larger than the two tones' own.
 TEST_F(EffectsTest, CuttingAnEffectOffDoesNotClick) {
@@ -58,18 +84,18 @@ TEST_F(EffectsTest, CuttingAnEffectOffDoesNotClick) {
   mm.sndPlaySound(first, Multimedia::kSndAsync);
   ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > before + kRate / 20; }));
   mm.sndPlaySound(second, Multimedia::kSndSync);
-  ASSERT_TRUE(waitFor([&] { return mm.outputHeld(); }));
+  ASSERT_TRUE(waitFor([&] { return mm.idle(); }));
   EXPECT_LT(meter.loudFrames() - before, 2 * kRate);  // the first was cut off
   EXPECT_LE(meter.largestStep(), 2 * kToneStep);
 }
 
-// The output is held still while nothing sounds, and an effect sets it going at once.
-TEST_F(EffectsTest, TheOutputIsHeldWhileNothingSounds) {
-  EXPECT_TRUE(waitFor([&] { return mm.outputHeld(); }));
+// Nothing sounds after an effect has played out, and the next one sounds again.
+TEST_F(EffectsTest, EachEffectSoundsAfterTheLastHasEnded) {
+  EXPECT_TRUE(waitFor([&] { return mm.idle(); }));
   const std::uint64_t before = meter.loudFrames();
   mm.sndPlaySound(writeToneWave(folder, "t.wav", 0.1), Multimedia::kSndSync);
   EXPECT_GT(meter.loudFrames() - before, kRate / 20);
-  EXPECT_TRUE(waitFor([&] { return mm.outputHeld(); }));
+  EXPECT_TRUE(waitFor([&] { return mm.idle(); }));
 }
 
 TEST_F(EffectsTest, NewEffectCutsOffTheOneStillPlaying) {
@@ -80,7 +106,7 @@ TEST_F(EffectsTest, NewEffectCutsOffTheOneStillPlaying) {
   ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > before; }));
   mm.sndPlaySound(shortTone, Multimedia::kSndSync);
   // Nothing sounds after the short effect, long before the long one would have ended.
-  EXPECT_TRUE(waitFor([&] { return mm.outputHeld(); }));
+  EXPECT_TRUE(waitFor([&] { return mm.idle(); }));
   EXPECT_LT(meter.loudFrames() - before, 2 * kRate);
 }
 

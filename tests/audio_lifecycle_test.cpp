@@ -9,6 +9,7 @@
 
 #include "platform/audio/mci_errors.h"
 #include "platform/audio/sdl_multimedia.h"
+#include "platform/audio/soundfont.h"
 #include "sound/sound.h"
 #include "support/audio_fixtures.h"
 
@@ -17,6 +18,12 @@ namespace {
 using namespace audiotest;
 
 std::string openCommand(const std::string& file) { return "open \"" + file + "\" alias bgm"; }
+
+// A test of MIDI music skips only when no General MIDI soundfont is installed; with one, a
+// warm output gives no warning at all, and any warning fails the test.
+#define SKIP_WITHOUT_SOUNDFONT(warnings)                                         \
+  if (soundfontCandidates().empty()) GTEST_SKIP() << "no General MIDI soundfont installed"; \
+  ASSERT_TRUE((warnings).all().empty()) << (warnings).all()[0]
 
 TEST(LifecycleTest, MusicSentBeforeWarmUpPlaysOnceItIsDone) {
   ScratchFolder folder;
@@ -28,7 +35,7 @@ TEST(LifecycleTest, MusicSentBeforeWarmUpPlaysOnceItIsDone) {
   EXPECT_EQ(status(mm), "playing");
   mm.warmUp();
   ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
-  if (!warnings.all().empty()) GTEST_SKIP() << warnings.all()[0];
+  SKIP_WITHOUT_SOUNDFONT(warnings);
   EXPECT_TRUE(waitFor([&] { return status(mm) == "stopped"; }));
   EXPECT_GT(meter.loudFrames(), 0u);
 }
@@ -176,7 +183,7 @@ TEST(LifecycleTest, LoopCheckRestartsTheTuneAfterItEnds) {
   SdlMultimedia mm{{meter.tap(), warnings.sink()}};
   mm.warmUp();
   ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
-  if (!warnings.all().empty()) GTEST_SKIP() << warnings.all()[0];
+  SKIP_WITHOUT_SOUNDFONT(warnings);
   Sound sound(mm);
   sound.startMusic(writeShortTune(folder));
   ASSERT_EQ(sound.mciresult, mci::kOk);
@@ -192,25 +199,40 @@ TEST(LifecycleTest, LoopCheckRestartsTheTuneAfterItEnds) {
   EXPECT_EQ(sound.mciresult, mci::kOk);
 }
 
-// Without the music files the game's sequences only collect codes; nothing restarts.
+// Without the music files the game's sequences only collect codes; nothing restarts. The
+// files are looked for on the audio thread: the open and the play are taken, and every
+// command after the search answers that there is no such file.
 TEST(LifecycleTest, MissingMusicFilesLeaveTheGameSilentAndUnaffected) {
   ScratchFolder folder;
   const auto home = std::filesystem::current_path();
   std::filesystem::current_path(folder.path());
   {
-    SdlMultimedia mm{{{}, [](const std::string&) {}}};
+    OutputMeter meter;
+    SdlMultimedia mm{{meter.tap(), [](const std::string&) {}}};
     mm.warmUp();
     ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
     Sound sound(mm);
     sound.startMusic("rimbelo.mid");
-    EXPECT_EQ(sound.mciresult, mci::kNotOpen);  // the play after the failed open
+    std::int32_t code = mci::kOk;
+    EXPECT_TRUE(waitFor([&] {
+      status(mm, &code);
+      return code != mci::kOk;
+    }));
+    EXPECT_EQ(code, mci::kFileNotFound);
     sound.loopCheck();
-    EXPECT_EQ(sound.mciresult, mci::kNotOpen);  // the query failed, nothing else was sent
+    EXPECT_EQ(sound.mciresult, mci::kFileNotFound);  // the query failed, nothing else was sent
     EXPECT_STREQ(sound.mcistatus, "");
     sound.switchMusic("yatta.mid");
-    EXPECT_NE(sound.mciresult, mci::kOk);
+    EXPECT_TRUE(waitFor([&] {
+      status(mm, &code);
+      return code != mci::kOk;
+    }));
+    EXPECT_EQ(code, mci::kFileNotFound);
     sound.stopMusic();
-    EXPECT_NE(sound.mciresult, mci::kOk);
+    EXPECT_EQ(sound.mciresult, mci::kOk);  // the close that frees the alias
+    status(mm, &code);
+    EXPECT_EQ(code, mci::kNotOpen);
+    EXPECT_EQ(meter.loudFrames(), 0u);
   }
   std::filesystem::current_path(home);
 }

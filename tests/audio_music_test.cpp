@@ -11,6 +11,7 @@
 
 #include "platform/audio/mci_errors.h"
 #include "platform/audio/sdl_multimedia.h"
+#include "platform/audio/soundfont.h"
 #include "platform/audio/tune_synth.h"
 #include "support/audio_fixtures.h"
 
@@ -29,7 +30,13 @@ protected:
     ASSERT_EQ(mm.audioState(), SdlMultimedia::AudioState::Ready);
   }
   std::int32_t send(const std::string& command) { return mm.mciSendString(command, nullptr, 0); }
-  bool noSoundfont() { return !warnings.all().empty(); }  // the only warning a ready output gives
+  // The one facility a test of MIDI music may lack: no General MIDI soundfont installed.
+  // With one, the output gives no warning at all.
+  bool noSoundfont() {
+    if (soundfontCandidates().empty()) return true;
+    EXPECT_TRUE(warnings.all().empty()) << warnings.all()[0];
+    return false;
+  }
   ScratchFolder folder;
   OutputMeter meter;
   Warnings warnings;
@@ -111,7 +118,7 @@ TEST_F(MusicTest, StopSilencesAndCloseReleasesTheAlias) {
   ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > 0; }));
   EXPECT_EQ(send("stop bgm"), mci::kOk);
   EXPECT_EQ(status(mm), "stopped");
-  EXPECT_TRUE(waitFor([&] { return mm.outputHeld(); }));  // nothing sounds any more
+  EXPECT_TRUE(waitFor([&] { return mm.idle(); }));  // nothing sounds any more
   EXPECT_EQ(send("close bgm"), mci::kOk);
   std::int32_t code;
   status(mm, &code);
@@ -119,7 +126,7 @@ TEST_F(MusicTest, StopSilencesAndCloseReleasesTheAlias) {
   EXPECT_EQ(send(openCommand(writeShortTune(folder))), mci::kOk);  // free again
 }
 
-// The stop is seen in the output being held (nothing sounds), not in seconds of waiting;
+// The stop is seen in the output falling idle (nothing sounds), not in seconds of waiting;
 // the notes come every tenth of a second.
 TEST_F(MusicTest, PlayAfterStopSoundsAgainAndEnds) {
   SKIP_WITHOUT_SOUNDFONT();
@@ -128,7 +135,7 @@ TEST_F(MusicTest, PlayAfterStopSoundsAgainAndEnds) {
   ASSERT_EQ(send("play bgm"), mci::kOk);
   ASSERT_TRUE(waitFor([&] { return meter.loudFrames() > 0; }));
   ASSERT_EQ(send("stop bgm"), mci::kOk);
-  ASSERT_TRUE(waitFor([&] { return mm.outputHeld(); }));  // silenced, standing still
+  ASSERT_TRUE(waitFor([&] { return mm.idle(); }));  // silenced, standing still
   const std::uint64_t heard = meter.loudFrames();
   ASSERT_EQ(send("play bgm"), mci::kOk);
   EXPECT_EQ(status(mm), "playing");
@@ -136,7 +143,9 @@ TEST_F(MusicTest, PlayAfterStopSoundsAgainAndEnds) {
   EXPECT_TRUE(waitFor([&] { return status(mm) == "stopped"; }));
 }
 
-// Every failure has its own code and leaves things as they were.
+// Every failure has its own code and leaves things as they were. What only the file can
+// tell (missing, too large, not a tune) is found when the audio thread reads it: the open
+// is taken, and that code answers every later command on the alias until it is closed.
 TEST_F(MusicTest, FailuresGiveDistinctCodesAndChangeNothing) {
   writeBytes(folder.file("garbage.mid"), {'n', 'o', 't', ' ', 'm', 'i', 'd', 'i'});
   writeBytes(folder.file("notes.txt"), {'h', 'i'});
@@ -150,10 +159,7 @@ TEST_F(MusicTest, FailuresGiveDistinctCodesAndChangeNothing) {
       {"nothing open: stop", false, "stop bgm", mci::kNotOpen},
       {"nothing open: close", false, "close bgm", mci::kNotOpen},
       {"nothing open: play from 0", false, "play bgm from 0", mci::kNotOpen},
-      {"missing file", false, openCommand(folder.file("absent.mid")), mci::kFileNotFound},
-      {"not a MIDI file", false, openCommand(folder.file("garbage.mid")), mci::kUnplayableFile},
       {"no player for the type", false, openCommand(folder.file("notes.txt")), mci::kNoPlayerForType},
-      {"larger than any tune", false, openCommand(folder.file("huge.mid")), mci::kFileTooLarge},
       {"unknown alias", true, "play other", mci::kUnknownAlias},
       {"alias in use", true, openCommand(tune), mci::kAliasInUse},
       {"a second alias", true, "open \"" + tune + "\" alias other", mci::kOneTuneAtATime},
@@ -174,6 +180,34 @@ TEST_F(MusicTest, FailuresGiveDistinctCodesAndChangeNothing) {
     } else {
       EXPECT_EQ(code, mci::kNotOpen) << c.what;  // still nothing open
     }
+  }
+  const struct { const char* what; std::string file; std::int32_t code; } found[] = {
+      {"missing file", folder.file("absent.mid"), mci::kFileNotFound},
+      {"a folder", folder.file("folder.mid"), mci::kFileNotFound},
+      {"not a MIDI file", folder.file("garbage.mid"), mci::kUnplayableFile},
+      {"larger than any tune", folder.file("huge.mid"), mci::kFileTooLarge},
+  };
+  std::filesystem::create_directory(folder.file("folder.mid"));
+  for (const auto& c : found) {
+    ASSERT_EQ(send(openCommand(c.file)), mci::kOk) << c.what;
+    std::int32_t code = mci::kOk;
+    EXPECT_TRUE(waitFor([&] {
+      status(mm, &code);
+      return code != mci::kOk;
+    })) << c.what;
+    EXPECT_EQ(code, c.code) << c.what;
+    EXPECT_EQ(send("play bgm"), c.code) << c.what;
+    EXPECT_EQ(send("stop bgm"), c.code) << c.what;
+    distinct.insert(c.code);
+    if (&c == &found[0]) {
+      // The next open replaces the tune that failed.
+      ASSERT_EQ(send(openCommand(tune)), mci::kOk) << c.what;
+      status(mm, &code);
+      EXPECT_EQ(code, mci::kOk) << c.what;
+    }
+    EXPECT_EQ(send("close bgm"), mci::kOk) << c.what;
+    status(mm, &code);
+    EXPECT_EQ(code, mci::kNotOpen) << c.what;  // the alias is free
   }
   EXPECT_EQ(distinct.size(), 9u);
 }
@@ -227,7 +261,7 @@ TEST_F(MusicTest, StoppingOrRestartingATuneDoesNotClick) {
     for (const std::string& command : commands) EXPECT_EQ(send(command), mci::kOk) << command;
     send("stop bgm");
     send("close bgm");
-    ASSERT_TRUE(waitFor([&] { return mm.outputHeld(); })) << commands[0];
+    ASSERT_TRUE(waitFor([&] { return mm.idle(); })) << commands[0];
     EXPECT_LE(meter.largestStep(), kToneStep) << commands[0];
   }
 }

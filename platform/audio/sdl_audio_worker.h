@@ -1,9 +1,9 @@
 // The one thread that calls SDL2_mixer: opens the audio output, plays effects and the tune,
 // keeps the playback clock (frames that have left the mixer), fades every sound it stops,
-// and holds the output still while nothing sounds.
+// closes the output when nothing has sounded for a few seconds (so that a sound server can
+// let its sink sleep) and opens it again at the next effect or tune, also after the output
+// was lost. Every file the sound needs is read on this thread, once.
 #pragma once
-
-#include <SDL_audio.h>
 
 #include <array>
 #include <atomic>
@@ -20,17 +20,19 @@
 #include <thread>
 #include <vector>
 
+#include <SDL_mixer.h>
+
 #include "platform/audio/ramp.h"
 
-struct Mix_Chunk;
 class TuneSynth;
 
-class SdlAudioWorker {
+class SdlAudioWorker : public std::enable_shared_from_this<SdlAudioWorker> {
 public:
   // Sees every buffer that leaves the mixer (interleaved signed 16-bit stereo), on SDL's
   // audio thread; it must not call back into this object or into SDL.
   using OutputTap = std::function<void(const std::int16_t* samples, std::size_t count)>;
-  // Receives the one line that says why the program plays in silence or without music.
+  // Receives the one line that says why the program plays in silence or without music, or
+  // that the output was lost.
   using Warning = std::function<void(const std::string&)>;
 
   enum class State { Cold, Opening, Ready, NoDevice };
@@ -40,14 +42,24 @@ public:
   static constexpr int kBufferFrames = 512;  // about 12 ms, so effects start promptly
   static constexpr int kRampFrames = kSampleRate * 8 / 1000;  // every stop fades over 8 ms
   static constexpr std::uintmax_t kLargestTune = 4u << 20;    // bytes; far above any real tune
+  static constexpr std::uintmax_t kLargestEffect = 4u << 20;  // bytes; far above any real effect
+  // The output is closed once nothing has sounded for this long.
+  static constexpr std::chrono::milliseconds kCloseWhenSilentFor{2000};
+  // The longest the owner waits for the thread at the end before it leaves it behind.
+  static constexpr std::chrono::milliseconds kLongestEnd{3000};
 
+  // Always made through std::make_shared: the thread keeps the worker alive while it runs.
   SdlAudioWorker(OutputTap tap, Warning warn);
-  ~SdlAudioWorker();  // carries out what was asked, fades, closes the mixer and SDL audio
+  ~SdlAudioWorker();
   SdlAudioWorker(const SdlAudioWorker&) = delete;
   SdlAudioWorker& operator=(const SdlAudioWorker&) = delete;
 
   // Starts the thread, which opens the audio output and reads the soundfont; idempotent.
   void start();
+  // Carries out what was asked, fades, closes the mixer and SDL audio, waiting at most
+  // kLongestEnd for it; a thread still busy then (a read that does not return) is left to
+  // finish on its own, and says nothing and taps nothing any more.
+  void finish();
   State state() const { return state_.load(); }
   bool waitUntilSettled(std::chrono::milliseconds timeout) const;  // Ready or NoDevice
   bool midiAvailable() const { return midiAvailable_.load(); }     // meaningful once Ready
@@ -61,10 +73,18 @@ public:
 
   // Observations, from any thread.
   bool musicEnded(std::uint64_t run) const;  // that run has played to its last event
-  bool musicLoadFailed(std::uint64_t openId) const { return loadFailedOpenId_.load() == openId; }
+  // The code of the failure found when that tune was read (0 while it is being read, and
+  // for a tune that was read well).
+  std::int32_t musicLoadFailure(std::uint64_t openId) const;
   bool effectDone(std::uint64_t ticket) const;
-  // Nothing sounds, nothing is asked for, and the output is held still (no mixing at all).
-  bool outputHeld() const { return held_.load(); }
+  // Whether an effect file was found, as far as it has been looked for: nothing until it
+  // has been read.
+  std::optional<bool> effectFound(const std::string& path) const;
+  // Nothing sounds and nothing is asked for.
+  bool idle() const { return idle_.load(); }
+  bool outputOpen() const { return outputOpen_.load(); }
+  // Worker threads still running, whether owned or left behind at the end.
+  static int running();
 
 private:
   struct Request {
@@ -83,16 +103,24 @@ private:
   struct Tune {
     std::uint64_t openId = 0;
     bool loaded = false;
-    bool synth = false;             // plays on synth_; otherwise a wave in wave
-    bool fresh = false;             // loaded and not played yet
+    bool synth = false;               // plays on synth_; otherwise a wave in pcm
+    bool fresh = false;               // loaded and not played yet
     double lengthSeconds = 0;
-    Mix_Chunk* wave = nullptr;      // in the output's format
+    std::vector<std::int16_t> pcm;    // a wave tune, in the output's format
+  };
+  struct Effect {
+    bool found = false;
+    std::vector<std::int16_t> pcm;  // empty: the default sound plays instead
+    Mix_Chunk chunk{};
   };
 
   void post(Request r);
   void run();
-  void openDevice();
-  void closeDevice();
+  void warmUp();
+  bool openOutput();   // false when no output can be opened now
+  void closeOutput();  // at once, whatever sounds
+  bool ensureOutput();
+  void shutDown();
   void handle(const Request& r);
   void doEffect(const Request& r);
   void doLoad(const Request& r);
@@ -101,13 +129,13 @@ private:
   void freeTune();
   void hookMusic(bool on);
   void fadeOutMusic();  // returns once the tune is silent
-  Mix_Chunk* effectChunk(const std::string& path);
+  Effect& effect(const std::string& path);
   double positionNow() const;
   void finishEffect(std::uint64_t ticket, std::uint64_t endFrame);
   void settle(State s);
-  std::optional<std::chrono::milliseconds> holdWhenSilent();
-  void hold();
-  void release();
+  void warn(const std::string& line);
+  bool outputLost();
+  std::optional<std::chrono::milliseconds> tend();
 
   static void postMix(void* self, std::uint8_t* stream, int length);
   static void musicHook(void* self, std::uint8_t* stream, int length);
@@ -116,29 +144,36 @@ private:
 
   const OutputTap tap_;
   const Warning warn_;
+  std::mutex callbacksMutex_;  // held while the tap or the warning runs
+  bool callbacksOn_ = true;
 
   mutable std::mutex mutex_;  // the queue and the state change
   mutable std::condition_variable queueCv_;
   mutable std::condition_variable settledCv_;
+  mutable std::condition_variable endedCv_;
   std::deque<Request> queue_;
   bool stopping_ = false;
+  bool ended_ = false;
   std::thread thread_;
 
   std::atomic<State> state_{State::Cold};
   std::atomic<bool> midiAvailable_{false};
-  std::atomic<bool> held_{false};
+  std::atomic<bool> idle_{true};
+  std::atomic<bool> outputOpen_{false};
   std::atomic<std::uint64_t> frames_{0};
   std::atomic<std::uint64_t> currentRun_{0};
   std::atomic<std::uint64_t> finishedRun_{0};
   std::atomic<std::uint64_t> loadFailedOpenId_{0};
+  std::atomic<std::int32_t> loadFailure_{0};
 
   mutable std::mutex clockMutex_;  // clock_ and the length of the tune it times
   Clock clock_;
   double clockLength_ = 0;
 
-  mutable std::mutex effectMutex_;
+  mutable std::mutex effectMutex_;  // the last effect, and what is known of effect files
   std::uint64_t lastEffectTicket_ = 0;
   std::uint64_t lastEffectEnd_ = 0;
+  std::map<std::string, bool> effectFound_;
 
   // Shared with the audio thread: the ramps, and while the music hook is in, the tune.
   Ramp musicRamp_{kRampFrames};
@@ -149,12 +184,12 @@ private:
 
   // Worker-thread only.
   bool sdlAudio_ = false;
-  bool mixerOpen_ = false;
   bool ownsMixer_ = false;
-  SDL_AudioDeviceID device_ = 0;  // the output the mixer opened; 0 when it cannot be told
+  bool musicWanted_ = false;  // the tune is in the music hook whenever the output is open
   bool musicHooked_ = false;
+  bool lostSaid_ = false;
+  std::optional<std::chrono::steady_clock::time_point> silentSince_;
   int lastChannel_ = 1;
-  std::map<std::string, Mix_Chunk*> effects_;
-  std::vector<std::int16_t> defaultPcm_;
-  Mix_Chunk* defaultChunk_ = nullptr;
+  std::map<std::string, Effect> effects_;
+  Effect default_;
 };

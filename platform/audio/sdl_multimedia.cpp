@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "platform/audio/mci_command.h"
@@ -23,16 +22,6 @@ std::string lowerExtension(const std::string& file) {
   return ext;
 }
 
-// The first bytes of the file name its kind: a MIDI file's header chunk, or a RIFF WAVE.
-// Only these few bytes are read here; the whole file is read once, on the audio thread.
-bool startsLike(const std::string& path, bool midi) {
-  char head[12] = {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(head, sizeof head)) return false;
-  if (midi) return std::memcmp(head, "MThd", 4) == 0;
-  return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
-}
-
 // Long enough for any effect; a synchronous call never waits longer than this.
 constexpr auto kLongestWait = std::chrono::seconds(10);
 
@@ -41,15 +30,15 @@ constexpr auto kLongestWait = std::chrono::seconds(10);
 SdlMultimedia::SdlMultimedia() : SdlMultimedia(Options{}) {}
 
 SdlMultimedia::SdlMultimedia(Options options)
-    : worker_(std::move(options.outputTap),
-              options.warning ? std::move(options.warning) : Warning(toStandardError)) {}
+    : worker_(std::make_shared<SdlAudioWorker>(
+          std::move(options.outputTap), options.warning ? std::move(options.warning) : Warning(toStandardError))) {}
 
-SdlMultimedia::~SdlMultimedia() = default;
+SdlMultimedia::~SdlMultimedia() { worker_->finish(); }
 
-void SdlMultimedia::warmUp() { worker_.start(); }
+void SdlMultimedia::warmUp() { worker_->start(); }
 
 SdlMultimedia::AudioState SdlMultimedia::audioState() const {
-  switch (worker_.state()) {
+  switch (worker_->state()) {
     case SdlAudioWorker::State::Cold: return AudioState::Cold;
     case SdlAudioWorker::State::Opening: return AudioState::WarmingUp;
     case SdlAudioWorker::State::Ready: return AudioState::Ready;
@@ -59,26 +48,25 @@ SdlMultimedia::AudioState SdlMultimedia::audioState() const {
 }
 
 bool SdlMultimedia::waitUntilWarm(std::chrono::milliseconds timeout) const {
-  return worker_.waitUntilSettled(timeout);
+  return worker_->waitUntilSettled(timeout);
 }
 
 bool SdlMultimedia::sndPlaySound(const std::string& path, std::uint32_t flags) {
-  const auto state = worker_.state();
+  const auto state = worker_->state();
   if (state == SdlAudioWorker::State::Cold || state == SdlAudioWorker::State::NoDevice) return false;
-  std::error_code error;
-  const bool found = std::filesystem::is_regular_file(path, error);
   std::uint64_t ticket;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ticket = ++lastTicket_;
   }
-  worker_.playEffect(path, ticket);  // a missing or unreadable file sounds the default sound
-  if ((flags & kSndAsync) == 0) {
-    const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
-    while (!worker_.effectDone(ticket) && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return found;
+  // The file is looked for on the audio thread, once: a missing or unreadable one sounds
+  // the default sound. An asynchronous call answers from what is known of it already.
+  worker_->playEffect(path, ticket);
+  if ((flags & kSndAsync) != 0) return worker_->effectFound(path).value_or(true);
+  const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+  while (!worker_->effectDone(ticket) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return worker_->effectFound(path).value_or(false);
 }
 
 std::int32_t SdlMultimedia::mciSendString(const std::string& command, char* reply,
@@ -86,13 +74,13 @@ std::int32_t SdlMultimedia::mciSendString(const std::string& command, char* repl
   const auto parsed = parseMciCommand(command);
   if (!parsed) return mci::kUnrecognizedCommand;
   std::lock_guard<std::mutex> lock(mutex_);
-  if (worker_.state() == SdlAudioWorker::State::NoDevice) return mci::kNoAudioDevice;
+  if (worker_->state() == SdlAudioWorker::State::NoDevice) return mci::kNoAudioDevice;
   if (parsed->verb == MciCommand::Verb::Open) return open(parsed->file, parsed->alias);
 
   if (!tune_) return mci::kNotOpen;
   if (parsed->alias != tune_->alias) return mci::kUnknownAlias;
-  if (worker_.musicLoadFailed(tune_->openId)) {
-    if (parsed->verb != MciCommand::Verb::Close) return mci::kUnplayableFile;
+  if (const std::int32_t failure = worker_->musicLoadFailure(tune_->openId); failure != mci::kOk) {
+    if (parsed->verb != MciCommand::Verb::Close) return failure;
     tune_.reset();
     return mci::kOk;
   }
@@ -103,15 +91,15 @@ std::int32_t SdlMultimedia::mciSendString(const std::string& command, char* repl
         const bool fromStart = parsed->fromStart || !started_ || atEnd_;
         playing_ = started_ = true;
         atEnd_ = false;
-        worker_.playMusic(++run_, fromStart);
+        worker_->playMusic(++run_, fromStart);
       }
       return mci::kOk;
     case MciCommand::Verb::Stop:
-      if (playing_) worker_.pauseMusic();
+      if (playing_) worker_->pauseMusic();
       playing_ = false;
       return mci::kOk;
     case MciCommand::Verb::Close:
-      worker_.freeMusic();
+      worker_->freeMusic();
       tune_.reset();
       playing_ = started_ = atEnd_ = false;
       return mci::kOk;
@@ -128,23 +116,24 @@ std::int32_t SdlMultimedia::mciSendString(const std::string& command, char* repl
   return mci::kUnrecognizedCommand;
 }
 
+// Answers from what is known without the file: the file is read on the audio thread, and
+// what it finds there (no such file, too large, not a tune) is the answer of every later
+// command on the alias, until it is closed or another tune is opened.
 std::int32_t SdlMultimedia::open(const std::string& file, const std::string& alias) {
-  if (tune_) return tune_->alias == alias ? mci::kAliasInUse : mci::kOneTuneAtATime;
+  if (tune_ && worker_->musicLoadFailure(tune_->openId) == mci::kOk)
+    return tune_->alias == alias ? mci::kAliasInUse : mci::kOneTuneAtATime;
   const std::string ext = lowerExtension(file);
   const bool midi = ext == ".mid" || ext == ".midi";
   if (!midi && ext != ".wav") return mci::kNoPlayerForType;
+  if (midi && worker_->state() == SdlAudioWorker::State::Ready && !worker_->midiAvailable())
+    return mci::kNoSoundfont;
   std::error_code error;
   const auto path = std::filesystem::absolute(file, error);  // the current folder of now
-  if (error || !std::filesystem::is_regular_file(path, error)) return mci::kFileNotFound;
-  if (midi && worker_.state() == SdlAudioWorker::State::Ready && !worker_.midiAvailable())
-    return mci::kNoSoundfont;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) return mci::kFileNotFound;
-  if (size > SdlAudioWorker::kLargestTune) return mci::kFileTooLarge;
-  if (!startsLike(path.string(), midi)) return mci::kUnplayableFile;
+  if (tune_) worker_->freeMusic();  // the one that failed
   tune_ = Tune{alias, path.string(), ++lastOpenId_};
   playing_ = started_ = atEnd_ = false;
-  worker_.loadMusic(tune_->path, tune_->openId, midi);
+  worker_->loadMusic(tune_->path, tune_->openId, midi);
   return mci::kOk;
 }
 
@@ -152,7 +141,7 @@ std::int32_t SdlMultimedia::open(const std::string& file, const std::string& ali
 // even while the synthesiser is still letting its voices ring out.
 void SdlMultimedia::noticeEnd() {
   if (!playing_ || !tune_) return;
-  if (worker_.musicEnded(run_)) {
+  if (worker_->musicEnded(run_)) {
     playing_ = false;
     atEnd_ = true;
   }

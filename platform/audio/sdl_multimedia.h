@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,15 +27,19 @@ public:
   // once warmUp() has opened the output.
   SdlMultimedia();
   explicit SdlMultimedia(Options options);
-  ~SdlMultimedia() override;  // carries out what was sent, then shuts SDL audio down
+  // Carries out what was sent, then shuts SDL audio down; it waits for that a few seconds
+  // at most, never for a file that does not answer.
+  ~SdlMultimedia() override;
 
   // Opens the audio output and reads the soundfont on the audio thread, and returns at
   // once; music commands sent before or during it are carried out when it is done.
   void warmUp() override;
   AudioState audioState() const;
   bool waitUntilWarm(std::chrono::milliseconds timeout) const;  // Ready or Silent
-  // Nothing sounds and the output is held still.
-  bool outputHeld() const { return worker_.outputHeld(); }
+  // Nothing sounds and nothing is asked for.
+  bool idle() const { return worker_->idle(); }
+  // The audio output is open (it closes when nothing has sounded for a few seconds).
+  bool outputOpen() const { return worker_->outputOpen(); }
 
   bool sndPlaySound(const std::string& path, std::uint32_t flags) override;
   std::int32_t mciSendString(const std::string& command, char* reply,
@@ -58,5 +63,5 @@ private:
   std::uint64_t run_ = 0;  // the current stretch of playing
   std::uint64_t lastOpenId_ = 0;
   std::uint64_t lastTicket_ = 0;
-  SdlAudioWorker worker_;
+  std::shared_ptr<SdlAudioWorker> worker_;
 };

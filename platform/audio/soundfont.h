@@ -1,10 +1,10 @@
 // Where the General MIDI soundfont for FluidSynth is found.
 #pragma once
 
-#include <optional>
 #include <string>
+#include <vector>
 
-// The first readable entry of SDL_SOUNDFONTS when it is set (a list separated by ':' or
-// ';'), otherwise TimGM6mb.sf2 and then default-GM.sf2 in Debian's soundfont folder.
-// Nothing when none is there.
-std::optional<std::string> findSoundfont();
+// The soundfonts to try, in order: every readable entry of SDL_SOUNDFONTS when it is set
+// (a list separated by ':' or ';'), otherwise TimGM6mb.sf2 and then default-GM.sf2 in
+// Debian's soundfont folder, those that are there. The first that FluidSynth reads is used.
+std::vector<std::string> soundfontCandidates();
