@@ -7,6 +7,9 @@
 //   rimbelo_audio_bench seams [TUNE...]  only the seams (of the given tunes, or of ours)
 //   rimbelo_audio_bench render DIR F...  each file F played through the layer into DIR/<F>.raw
 //                                        (SDL's disk driver; signed 16-bit stereo, 44100 Hz)
+//   rimbelo_audio_bench sink MONITOR     on a real sound server (bench/sound_server.sh): effect
+//                                        latency and the seams, heard on the sink's monitor
+//                                        (recorded with parec)
 //   rimbelo_audio_bench cpu SECONDS PID...
 //                                        the CPU share of each process over the same SECONDS,
 //                                        side by side (for bench/measure.sh: the game beside
@@ -14,6 +17,10 @@
 //
 // The layer runs on SDL's dummy driver unless SDL_AUDIODRIVER says otherwise; it plays in
 // real time, so the seams take a few minutes.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -52,9 +59,12 @@ double msSince(SteadyClock::time_point t) { return Ms(SteadyClock::now() - t).co
 // time between two buffers counts, not just the frames, so a held stretch is silence too.
 class Recorder {
 public:
-  SdlMultimedia::OutputTap tap() {
-    return [this](const std::int16_t* s, std::size_t count) {
-      const auto now = SteadyClock::now().time_since_epoch().count();
+  // Mixed buffers are stamped with the moment the mixer hands them out (their first frame);
+  // captured ones with the moment they arrive (their last frame).
+  SdlMultimedia::OutputTap tap(bool captured = false) {
+    return [this, captured](const std::int16_t* s, std::size_t count) {
+      auto now = SteadyClock::now().time_since_epoch().count();
+      if (captured) now -= static_cast<SteadyClock::rep>(frameDuration() * static_cast<double>(count / 2));
       std::lock_guard<std::mutex> lock(mutex_);
       buffers_.push_back({levels_.size(), now});
       for (std::size_t i = 0; i + 1 < count; i += 2) {
@@ -202,7 +212,7 @@ bool warm(SdlMultimedia& mm) {
   return true;
 }
 
-void waitHeld(SdlMultimedia& mm) {
+void waitIdle(SdlMultimedia& mm) {
   const auto start = SteadyClock::now();
   while (!mm.idle() && msSince(start) < 5000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -223,34 +233,45 @@ std::string writeSilentTune() {
   return writeFile("rimbelo-bench-silence.mid", soundgen::smfFile({track}, 480));
 }
 
-// From the call to the first non-silent frame out of the mixer: each effect from the held
-// output (nothing sounding), as every effect of the game starts, and again over an output
-// that is running anyway, so the difference is what holding the output costs an effect.
-void effectLatency(SdlMultimedia& mm, Recorder& rec) {
-  std::printf("\nEffects: sndPlaySound call to the first non-silent frame out of the mixer\n");
+// From the call to the first non-silent frame heard (out of the mixer, or at the sink's
+// monitor on a real server): each effect with the output closed (nothing has sounded for a
+// few seconds, the first effect of a quiet table), open and idle (just after another sound),
+// and running anyway under a silent tune.
+void effectLatency(SdlMultimedia& mm, Recorder& heard, int rounds = 25) {
+  std::printf("\nEffects: sndPlaySound call to the first non-silent frame heard\n");
   const std::string silence = writeSilentTune();
-  for (const bool running : {false, true}) {
-    if (running) {
+  enum class How { Closed, Idle, Running };
+  for (const How how : {How::Closed, How::Idle, How::Running}) {
+    if (how == How::Running) {
       mm.mciSendString("open \"" + silence + "\" alias bgm", nullptr, 0);
       mm.mciSendString("play bgm", nullptr, 0);
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    const char* how = running ? "output running" : "output held";
+    const char* label = how == How::Closed ? "output closed" : how == How::Idle ? "output open, idle" : "output running";
     for (const char* name : {"sentaku.wav", "toru.wav", "torikesi.wav"}) {
+      if (how == How::Closed && std::string(name) != "toru.wav") continue;  // seconds per sample
       Stats latency, call;
-      for (int i = 0; i < 25; ++i) {
-        if (running) std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the last one is over
-        else waitHeld(mm);
-        rec.arm();
+      for (int i = 0; i < (how == How::Closed ? std::max(rounds / 2, 1) : rounds); ++i) {
+        if (how == How::Running) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the last one is over
+        } else {
+          waitIdle(mm);
+          if (how == How::Closed) {
+            const auto start = SteadyClock::now();
+            while (mm.outputOpen() && msSince(start) < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        heard.arm();
         const auto start = SteadyClock::now();
         mm.sndPlaySound(kFolder + name, Multimedia::kSndAsync);
         call.add(msSince(start));
-        if (const double ms = rec.firstLoudAfter(start); ms >= 0) latency.add(ms);
+        if (const double ms = heard.firstLoudAfter(start); ms >= 0) latency.add(ms);
       }
-      latency.print(std::string(name) + ", call to sound (" + how + "):");
-      if (!running) call.print(std::string(name) + ", time inside the call:");
+      latency.print(std::string(name) + ", call to sound (" + label + "):");
+      if (how == How::Idle) call.print(std::string(name) + ", time inside the call:");
     }
-    if (running) {
+    if (how == How::Running) {
       mm.mciSendString("stop bgm", nullptr, 0);
       mm.mciSendString("close bgm", nullptr, 0);
     }
@@ -292,7 +313,7 @@ void stopSteps(SdlMultimedia& mm, Recorder& rec) {
   for (const auto& c : cases) {
     Stats normal, at;
     for (int i = 0; i < 5; ++i) {
-      waitHeld(mm);
+      waitIdle(mm);
       for (const auto& command : c.before) send(command);
       if (c.effect) mm.sndPlaySound(kFolder + "toru.wav", Multimedia::kSndAsync);
       std::this_thread::sleep_for(std::chrono::milliseconds(c.effect ? 60 : 1500));  // well into it
@@ -322,9 +343,10 @@ void stopSteps(SdlMultimedia& mm, Recorder& rec) {
 // The game's loop check on a tune: its tick comes d seconds after the tune's end (from
 // just after it to a whole second, where a tick just missed the end), it sends
 // "play bgm from 0", and the silence in the output across the seam is measured.
-void seams(SdlMultimedia& mm, Recorder& rec, const std::vector<std::string>& tunes) {
-  std::printf("\nSeams: the longest silence (below -50 dBFS, or nothing mixed) in the output, in real time, from 1 s before a tune's end until it sounds again\n");
-  const double delays[] = {0.02, 0.25, 0.5, 0.75, 0.999};
+void seams(SdlMultimedia& mm, Recorder& rec, Recorder& heard, const std::vector<std::string>& tunes,
+           const std::vector<double>& delays = {0.02, 0.25, 0.5, 0.75, 0.999}) {
+  std::printf("\nSeams: the longest silence (below -50 dBFS, or nothing mixed) %s, in real time, from 1 s before a tune's end until it sounds again\n",
+              &heard == &rec ? "in the output" : "heard at the sink's monitor");
   for (const std::string& tune : tunes) {
     const auto length = midiFileLengthSeconds(tune);
     if (!length) {
@@ -333,7 +355,7 @@ void seams(SdlMultimedia& mm, Recorder& rec, const std::vector<std::string>& tun
     }
     Stats seam, restart, ring;
     Sound sound(mm);
-    waitHeld(mm);
+    waitIdle(mm);
     std::uint64_t startFrame = rec.frames();
     sound.startMusic(tune);
     for (const double d : delays) {
@@ -346,17 +368,17 @@ void seams(SdlMultimedia& mm, Recorder& rec, const std::vector<std::string>& tun
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         mm.mciSendString("status bgm mode", reply, 255);
       } while (std::strncmp(reply, "stopped", 7) != 0);
-      const std::uint64_t end = rec.frames();
+      const std::uint64_t end = heard.frames();
       const auto stopped = SteadyClock::now();
       std::this_thread::sleep_for(std::chrono::duration<double>(d));
-      ring.add(rec.lastLoudBefore(stopped));
-      rec.arm();
+      ring.add(heard.lastLoudBefore(stopped));
+      heard.arm();
       startFrame = rec.frames();
       const auto tick = SteadyClock::now();
       sound.loopCheck();
-      if (const double ms = rec.firstLoudAfter(tick); ms >= 0) restart.add(ms);
+      if (const double ms = heard.firstLoudAfter(tick); ms >= 0) restart.add(ms);
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      seam.add(rec.longestSilenceSeconds(end > kRate ? end - kRate : 0));
+      seam.add(heard.longestSilenceSeconds(end > kRate ? end - kRate : 0));
     }
     sound.stopMusic();
     const std::string name = std::filesystem::path(tune).filename().string();
@@ -418,6 +440,86 @@ int cpu(double seconds, const std::vector<std::string>& pids) {
   return 0;
 }
 
+// The sink's monitor, recorded by parec (our child) into a recorder as it arrives.
+class MonitorRecording {
+public:
+  MonitorRecording(const std::string& monitor, Recorder& heard) : tap_(heard.tap(true)) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[1], 1);
+      close(fds[0]);
+      close(fds[1]);
+      const std::string device = "--device=" + monitor;
+      execlp("parec", "parec", device.c_str(), "--raw", "--format=s16le", "--rate=44100", "--channels=2",
+             "--latency-msec=2", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    fd_ = fds[0];
+    if (pid_ > 0) reader_ = std::thread([this] { read(); });
+  }
+  ~MonitorRecording() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      reader_.join();
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+  bool ok() const { return pid_ > 0; }
+
+private:
+  void read() {
+    std::vector<std::int16_t> buffer(4096);
+    std::size_t carry = 0;  // bytes of a frame cut in two
+    auto* bytes = reinterpret_cast<char*>(buffer.data());
+    for (;;) {
+      const ssize_t n = ::read(fd_, bytes + carry, buffer.size() * 2 - carry);
+      if (n <= 0) break;
+      const std::size_t have = carry + static_cast<std::size_t>(n);
+      const std::size_t whole = have / 4 * 4;
+      tap_(buffer.data(), whole / 2);
+      carry = have - whole;
+      std::memmove(bytes, bytes + whole, carry);
+    }
+  }
+  SdlMultimedia::OutputTap tap_;
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::thread reader_;
+};
+
+// On a real server: what is heard at the sink (its monitor), beside what leaves the mixer.
+int sink(const std::string& monitor) {
+  Recorder mixed, heard;
+  MonitorRecording recording(monitor, heard);
+  if (!recording.ok()) {
+    std::printf("cannot record %s with parec\n", monitor.c_str());
+    return 1;
+  }
+  SdlMultimedia mm{{mixed.tap(), {}}};
+  mm.warmUp();
+  mm.waitUntilWarm(std::chrono::seconds(20));
+  if (mm.audioState() != SdlMultimedia::AudioState::Ready) {
+    std::printf("no audio output; nothing to measure\n");
+    return 1;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  if (heard.frames() == 0) {
+    std::printf("nothing arrives from %s\n", monitor.c_str());
+    return 1;
+  }
+  std::printf("SDL audio driver: %s; mixer buffer %d frames (%.1f ms); heard on %s\n",
+              std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "(SDL's choice)",
+              SdlAudioWorker::kBufferFrames, SdlAudioWorker::kBufferFrames * 1000.0 / kRate, monitor.c_str());
+  effectLatency(mm, heard, 25);
+  seams(mm, mixed, heard, {kFolder + "yatta.mid"});
+  seams(mm, mixed, heard, {kFolder + "rimbelo.mid"}, {0.5, 0.999});
+  return 0;
+}
+
 std::vector<std::string> ourTunes() {
   return {kFolder + "rimbelo.mid", kFolder + "yatta.mid", kFolder + "dameda.mid"};
 }
@@ -425,15 +527,17 @@ std::vector<std::string> ourTunes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they come
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() >= 3 && args[0] == "cpu") return cpu(std::atof(args[1].c_str()), {args.begin() + 2, args.end()});
+  if (args.size() == 2 && args[0] == "sink") return sink(args[1]);
   if (args.size() >= 3 && args[0] == "render") return render(args[1], {args.begin() + 2, args.end()});
   Recorder rec;
   SdlMultimedia mm{{rec.tap(), {}}};
   const auto t = SteadyClock::now();
   if (!warm(mm)) return 1;
   if (!args.empty() && args[0] == "seams") {
-    seams(mm, rec, args.size() > 1 ? std::vector<std::string>(args.begin() + 1, args.end()) : ourTunes());
+    seams(mm, rec, rec, args.size() > 1 ? std::vector<std::string>(args.begin() + 1, args.end()) : ourTunes());
     return 0;
   }
   std::printf("SDL audio driver: %s; mixer buffer %d frames (%.1f ms); stops fade over %.1f ms\n",
@@ -442,6 +546,6 @@ int main(int argc, char** argv) {
   std::printf("  %-46s %7.1f ms (on the audio thread, soundfont included)\n", "warm-up to ready:", msSince(t));
   effectLatency(mm, rec);
   stopSteps(mm, rec);
-  if (args.empty() || args[0] != "effects") seams(mm, rec, ourTunes());
+  if (args.empty() || args[0] != "effects") seams(mm, rec, rec, ourTunes());
   return 0;
 }

@@ -132,11 +132,11 @@ if [ -x "$build/bench/rimbelo_audio_bench" ]; then
   echo "== sound (rimbelo_audio_bench)"
   (cd "$work" && "$build/bench/rimbelo_audio_bench") >"$work/audio.txt" 2>&1 || echo "   (the sound bench failed)"
   cat "$work/audio.txt"
-  # Medians of each effect from the held output and over a running one; the worst stop;
+  # Medians of each effect from the idle open output and over a running one; the worst stop;
   # each looping tune's seam (mean and worst).
   effect_median() { awk -v how="$1" -v name="$2" 'index($0, name ", call to sound (" how ")") {for (i = 1; i <= NF; i++) if ($i == "median") print $(i + 1)}' "$work/audio.txt"; }
   for name in sentaku.wav toru.wav torikesi.wav; do
-    held=$(effect_median "output held" "$name")
+    held=$(effect_median "output open, idle" "$name")
     running=$(effect_median "output running" "$name")
     [ -n "$held" ] && [ -n "$running" ] || continue
     effect_ms=$(awk -v a="$held" -v b="${effect_ms:-0}" 'BEGIN{print (a > b) ? a : b}')
@@ -149,6 +149,7 @@ if [ -x "$build/bench/rimbelo_audio_bench" ]; then
 else
   echo "== sound: $build/bench/rimbelo_audio_bench is not built"
 fi
+echo "== (on a real sound server: bash bench/sound_server.sh $build)"
 
 # ---- Summary against the targets ----
 verdict() {
@@ -178,7 +179,7 @@ row "CPU, 10 s idle (bare window: $bare_idle_cpu %)" "$idle_cpu %" "<= bare + 0.
     "$(verdict "$idle_cpu" "$(awk -v b="$bare_idle_cpu" 'BEGIN{print b + 0.1}')")"
 row "CPU, 10 s game tune (bare window: $bare_music_cpu %)" "$music_cpu %" "< 1.5 %" "$(verdict "$music_cpu" 1.499)"
 row "sound effect, call to first sample (slowest)" "${effect_ms:--} ms" "<= 30 ms" "$(verdict "$effect_ms" 30)"
-row "  added by the held output (held - running)" "${added_ms:--} ms" "<= 5 ms" "$(verdict "$added_ms" 5)"
+row "  added by the idle output (idle - running)" "${added_ms:--} ms" "<= 5 ms" "$(verdict "$added_ms" 5)"
 row "largest step at a stop / the sound's normal" "${stop_ratio:--}" "<= 1" "$(verdict "$stop_ratio" 1)"
 row "silent seam, game tune: mean / worst" "${game_seam_mean:--} / ${game_seam_max:--} s" "~0.5 / <= 1.0 s" "$(verdict "$game_seam_max" 1.0)"
 row "silent seam, win tune: mean / worst" "${win_seam_mean:--} / ${win_seam_max:--} s" "~0.5 / <= 1.0 s" "$(verdict "$win_seam_max" 1.0)"

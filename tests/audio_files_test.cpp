@@ -12,6 +12,7 @@
 #ifdef RIMBELO_HAVE_FUSE3
 #define FUSE_USE_VERSION 34
 #include <fuse_lowlevel.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -47,15 +48,17 @@ public:
     session_ = fuse_session_new(&args, &ops, sizeof ops, this);
     if (session_ && fuse_session_mount(session_, mountPoint_.c_str()) == 0) {
       mounted_ = true;
-      loop_ = std::thread([this] { fuse_session_loop(session_); });
+      loop_ = std::thread([this] { serve(); });
     }
   }
   ~HeldFolder() {
     release();
     if (mounted_) {
-      fuse_session_exit(session_);
-      fuse_session_unmount(session_);
+      // The loop ends before the folder is unmounted, so that its device is not closed
+      // under the loop's read.
+      stop_.store(true);
       loop_.join();
+      fuse_session_unmount(session_);
     }
     if (session_) fuse_session_destroy(session_);
     if (!mountPoint_.empty()) rmdir(mountPoint_.c_str());
@@ -97,6 +100,23 @@ private:
     std::vector<std::uint8_t> bytes;
     int opens;
   };
+
+  // Answers requests until told to stop, looking every 20 ms whether it should.
+  void serve() {
+    fuse_buf buffer{};
+    const int fd = fuse_session_fd(session_);
+    while (!stop_.load() && !fuse_session_exited(session_)) {
+      pollfd ready{fd, POLLIN, 0};
+      const int n = poll(&ready, 1, 20);
+      if (n < 0 && errno != EINTR) break;
+      if (n <= 0) continue;
+      const int got = fuse_session_receive_buf(session_, &buffer);
+      if (got == -EINTR || got == -EAGAIN) continue;
+      if (got <= 0) break;
+      fuse_session_process_buf(session_, &buffer);
+    }
+    free(buffer.mem);
+  }
 
   static HeldFolder& of(fuse_req_t req) { return *static_cast<HeldFolder*>(fuse_req_userdata(req)); }
 
@@ -189,6 +209,7 @@ private:
   fuse_session* session_ = nullptr;
   bool mounted_ = false;
   std::thread loop_;
+  std::atomic<bool> stop_{false};
   std::mutex mutex_;
   bool held_ = false;
   std::vector<File> files_;

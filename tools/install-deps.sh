@@ -3,11 +3,11 @@
 # Usage: tools/install-deps.sh [run|test]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libsdl2-dev libfluidsynth-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libsdl2-dev libfluidsynth-dev libasound2-dev
           timgm6mb-soundfont fonts-ipafont-gothic fonts-dejavu-core qt6-translations-l10n)
 if [ "${1:-run}" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev xvfb xdotool x11-utils python3
-             libxdamage-dev libxtst-dev openbox)
+             libxdamage-dev libxtst-dev openbox fuse3 libfuse3-dev)
 fi
 
 missing=()
