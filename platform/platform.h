@@ -65,8 +65,9 @@
 //
 // Text files (records/record_storage.h; made on POSIX by systemServices())
 //   RecordStorage: one small text file read without blocking, replaced whole
-//   (old bytes or new, never a mixture), moved aside when unreadable, under a
-//   lock every copy of the game honours. A file that cannot be read or written
+//   (a reader sees the old records or the new, never a mixture), copied aside
+//   when unreadable, under a lock every copy of the game honours by whatever
+//   name it reaches the file. A file that cannot be read or written
 //   is reported with its reason and left as it is; the game goes on.
 #pragma once
 

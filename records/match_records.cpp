@@ -54,28 +54,37 @@ void MatchRecords::book(const Booking& booking) {
 
 // Under the file's lock: read what the file holds now, apply the results still
 // waiting, write when there is something to write, and show the outcome.
-void MatchRecords::settle() {
+void MatchRecords::settle(RecordStorage::Wait wait) {
   std::string reason;
-  const std::unique_ptr<RecordStorage::Lock> lock = storage_->lock(kRecordFile, reason);
+  const std::unique_ptr<RecordStorage::Lock> lock = storage_->lock(kRecordFile, wait, reason);
+  const RecordStorage::Reading reading = storage_->read(kRecordFile, kMostBytesRead);
   if (!lock) {
-    // Another copy is busy with the file: this run's results wait.
+    // Another copy is busy with the file: show what it holds (each write
+    // replaces it whole or is read until two readings agree); this run's
+    // results wait.
+    if (reading.found == RecordStorage::Found::Text)
+      if (const std::optional<RecordCounters> read = countersIn(reading)) known_ = *read;
     setCounters(applyBookings(waiting_, known_));
     if (!waiting_.empty()) writeFailed(reason);
     composeLines();
     return;
   }
+  if (!reason.empty() && !toldNoLock_) {
+    tellPlayer("cannot lock the record file " + reason);
+    toldNoLock_ = true;
+  }
 
   RecordCounters base = known_;
   bool mustWrite = !waiting_.empty();
   bool mayWrite = true;
-  const RecordStorage::Reading reading = storage_->read(kRecordFile, kMostBytesRead);
+  reason.clear();
   switch (reading.found) {
     case RecordStorage::Found::Text:
       if (const std::optional<RecordCounters> read = countersIn(reading)) {
         base = *read;
         break;
       }
-      // Damaged: the player's file goes aside untouched before anything
+      // Damaged: the player's file is kept aside untouched before anything
       // takes its place, and the game starts afresh.
       base = kFreshRecords;
       if (const RecordStorage::Outcome kept = storage_->keepAside(kRecordFile); kept.done) {
@@ -106,9 +115,13 @@ void MatchRecords::settle() {
   if (mustWrite && mayWrite) {
     const RecordStorage::Outcome written = storage_->replace(kRecordFile, formatRecordLine(result));
     if (written.done) {
+      // The file holds these results now, even when the disk did not confirm them.
       known_ = result;
       waiting_.clear();
       toldWriteFailure_ = false;
+      if (!written.reason.empty())
+        tellPlayer("the record file " + written.reason +
+                   " holds the results, but the system could not confirm that they reached the disk");
     } else {
       reason = written.reason;
       mayWrite = false;
@@ -129,7 +142,7 @@ void MatchRecords::writeFailed(const std::string& reason) {
 
 bool MatchRecords::writeBeforeExit() {
   if (waiting_.empty()) return true;
-  settle();
+  settle(RecordStorage::Wait::BeforeExit);
   if (waiting_.empty()) return true;
   tellPlayer("results lost: the record file " + lastFailure_ + " could not be written before the end");
   return false;

@@ -15,10 +15,11 @@
 //
 // Every change goes to the file as a read-modify-write under the file's lock:
 // the file is read again, this run's results are applied to what it holds, and
-// the result is written. So two copies of the game in one folder both count.
+// the result is written. So copies of the game sharing one file all count.
 // Results that cannot be written (full disk, read-only file, another copy
 // holding the lock for too long, a file that cannot be opened) wait in memory
 // and are applied to the file at the next booking, the next lood, or at exit.
+// A result the file holds once is never applied to it again.
 class MatchRecords {
 public:
   static constexpr const char* kRecordFile = "kiroku.rbl";  // in the current directory
@@ -36,7 +37,8 @@ public:
   void bookAbandoned(); // a game given up: one more loss, streak to 0, write
 
   // The last try before the program ends at results still waiting to be
-  // written. False, after a line on standard error, when they are lost.
+  // written; it waits longer for another copy's lock than a booking does.
+  // False, after a line on standard error, when they are lost.
   bool writeBeforeExit();
   bool resultsWaiting() const { return !waiting_.empty(); }
 
@@ -67,7 +69,7 @@ private:
   RecordCounters counters() const;
   void setCounters(const RecordCounters& counters);
   void book(const Booking& booking);
-  void settle();
+  void settle(RecordStorage::Wait wait = RecordStorage::Wait::WhilePlaying);
   void composeLines();
   void enterGameOver();
   void writeFailed(const std::string& reason);
@@ -79,5 +81,6 @@ private:
   std::string lastFailure_;                // why the last write did not happen
   bool toldWriteFailure_ = false;          // said since the last good write
   bool toldCannotOpen_ = false;
+  bool toldNoLock_ = false;
   std::string lines_[4];
 };

@@ -26,31 +26,46 @@ public:
   };
   struct Outcome {
     bool done = false;
-    std::string reason;  // when not done: the full path and what is wrong
+    // Not done: the full path and what is wrong. Done: empty, or the full path
+    // and why the system could not confirm that the bytes, which every reader
+    // now sees, reached the disk.
+    std::string reason;
   };
 
-  // Held while it lives: no other copy of the game reads or writes the file then.
+  // Held while it lives: no other copy of the game reads the file under its
+  // lock or writes it then, whatever name or folder it reaches the file by.
   class Lock {
   public:
     virtual ~Lock() = default;
   };
 
-  // Takes the file's lock, waiting only a short bounded time so that the window
-  // never freezes. Null, with the reason, when another copy keeps it all that
-  // time. Where the file system has no locks the file is used without one.
-  virtual std::unique_ptr<Lock> lock(const std::string& path, std::string& reason) = 0;
+  // How long lock() waits for a lock another copy holds: a short time while
+  // the window is up, so that it never freezes; a few seconds for the last
+  // write before the program ends, when no window waits on it.
+  enum class Wait { WhilePlaying, BeforeExit };
 
-  // Reads without ever blocking (a named pipe is never opened for reading).
+  // Takes the file's lock. Null, with the reason, when another copy keeps it
+  // all the wait long. Where no lock can be had at all (a file system without
+  // locks), a lock that holds nothing, with the reason set.
+  virtual std::unique_ptr<Lock> lock(const std::string& path, Wait wait, std::string& reason) = 0;
+
+  // Reads without ever blocking (a named pipe is never opened for reading),
+  // with or without the lock: a file being rewritten in place by another copy
+  // is read again until two readings agree.
   virtual Reading read(const std::string& path, std::size_t maxBytes) = 0;
 
-  // Replaces the whole file by text: afterwards the file holds either all of
-  // its old bytes or all of text, never a mixture, and a link still leads to
-  // it. A file the player has made read-only, or anything but a plain file,
-  // is left alone (not done).
+  // Replaces the whole file by text, under the lock: a reader sees either the
+  // old file or text, and a link still leads to the file. Where the file has
+  // other names or no new file can be made beside it, text goes over the old
+  // bytes in one write and the file is then cut to its length; a program
+  // ended between the two leaves text followed by the rest of the old bytes,
+  // which a reader of the five numbers never reaches. A file the player has
+  // made read-only, or anything but a plain file, is left alone (not done).
   virtual Outcome replace(const std::string& path, const std::string& text) = 0;
 
-  // Moves the file aside, untouched, under the first free name of path.bad,
-  // path.bad.1, path.bad.2, ... Done when it was kept (or nothing is at the
-  // path any more); not done when it is still in the way.
+  // Puts a copy of the file, untouched, under the first free name of path.bad,
+  // path.bad.1, path.bad.2, ..., unless one of them holds the same bytes
+  // already; the file itself stays for replace() to take its place. Done
+  // when the bytes are kept (or nothing is at the path any more).
   virtual Outcome keepAside(const std::string& path) = 0;
 };

@@ -1,18 +1,56 @@
 // Tests of lood and sabe on the record file: missing, unreadable and unwritable files.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "records/record_format.h"
 #include "support/records_host.h"
 
+// ---- System calls that fail on demand ----
+
+// This test program's own fsync and flock stand in for the C library's, so
+// that a test can make them fail as a failing disk, or a file system without
+// locks, would. 0: the real call.
+std::atomic<int> syncError{0};
+std::atomic<int> lockError{0};
+
+extern "C" int fsync(int fd) {
+  if (const int error = syncError.load()) {
+    errno = error;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+extern "C" int flock(int fd, int operation) noexcept {
+  if (const int error = lockError.load()) {
+    errno = error;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_flock, fd, operation));
+}
+
 namespace {
+
+// While it lives, the call fails with the error.
+class Failing {
+public:
+  Failing(std::atomic<int>& call, int error) : call_(call) { call_ = error; }
+  ~Failing() { call_ = 0; }
+
+private:
+  std::atomic<int>& call_;
+};
 
 const std::string kFile = "kiroku.rbl";
 const std::string kFreshLine = formatRecordLine(kFreshRecords);
@@ -150,22 +188,6 @@ TEST_F(RecordsFile, AnUnreadableFileThatCannotBeKeptIsNotReplaced) {
   EXPECT_EQ(fileBytes(kFile), formatRecordLine({0, 1, 0, 0, 9999}));
 }
 
-TEST_F(RecordsFile, FailedWriteLeavesTheOldFileWholeAndNoLeftovers) {
-  const std::string old = formatRecordLine({1, 1, 1, 1, 100});
-  putFile(kFile, old);
-  RecordsHost host;
-  host.lood();
-  host.elapsed = 80;
-  {
-    FileSizeLimit fullDisk;
-    host.kuria();
-  }
-  EXPECT_EQ(fileBytes(kFile), old);
-  EXPECT_EQ(folderContents(), std::vector<std::string>{kFile});
-  EXPECT_EQ(host.records(), (RecordCounters{2, 1, 2, 2, 80}));
-  EXPECT_EQ(host.recordLine(0), "2勝1敗  勝率0.666");
-}
-
 TEST_F(RecordsFile, ResultsBookedWhileTheFileIsUnwritableSurviveLoodAndAreWrittenLater) {
   putFile(kFile, formatRecordLine({1, 1, 1, 1, 100}));
   RecordsHost host;
@@ -212,19 +234,19 @@ TEST_F(RecordsFile, RecordFileNameTakenByAFolder) {
 
 // Root may write anywhere, so these run as an unprivileged user when the tests
 // run as root.
-TEST_F(RecordsFile, ReadOnlyFolder) {
-  const std::string old = formatRecordLine({1, 1, 1, 1, 100});
-  putFile(kFile, old);
+TEST_F(RecordsFile, NoFileInAReadOnlyFolderIsMadeOnceTheFolderTakesFiles) {
   inChildProcess(folder_, /*dropRoot=*/true, [&] {
     ASSERT_EQ(chmod(".", 0555), 0);
     RecordsHost host;
     host.lood();
     host.nokuria();
-    EXPECT_EQ(host.records(), (RecordCounters{1, 2, 1, 0, 100}));
-    EXPECT_EQ(fileBytes(kFile), old);
+    EXPECT_EQ(host.records(), (RecordCounters{0, 1, 0, 0, 9999}));
+    EXPECT_EQ(host.told.size(), 1u);
+    EXPECT_TRUE(folderContents().empty());
     ASSERT_EQ(chmod(".", 0755), 0);
     host.lood();
-    EXPECT_EQ(fileBytes(kFile), formatRecordLine({1, 2, 1, 0, 100}));
+    EXPECT_EQ(fileBytes(kFile), formatRecordLine({0, 1, 0, 0, 9999}));
+    EXPECT_EQ(folderContents(), std::vector<std::string>{kFile});
   });
 }
 
@@ -312,8 +334,12 @@ TEST_F(RecordsFile, NamedPipeNeverBlocks) {
 
 struct LinkCase {
   const char* name;
-  std::function<void()> make;  // kiroku.rbl leading to shared/kiroku.rbl, which holds the old line
+  std::optional<std::string> realBytes;  // what shared/kiroku.rbl holds first; nothing: no file
+  std::function<void()> link;            // makes kiroku.rbl lead to shared/kiroku.rbl
   bool symbolic;
+  RecordCounters before;        // read at the start
+  const char* keptCopy;         // where a damaged file's bytes are kept, or null
+  RecordCounters after;         // after a loss and a win in 70 seconds
 };
 void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
 
@@ -324,110 +350,279 @@ protected:
 
 const std::string kOldLine = formatRecordLine({1, 1, 1, 1, 100});
 
-void makeShared() {
-  std::filesystem::create_directory("shared");
-  putFile("shared/kiroku.rbl", kOldLine);
-}
-
 TEST_P(RecordsLinkedFile, ResultsGoThroughTheLink) {
-  GetParam().make();
+  const LinkCase& c = GetParam();
+  std::filesystem::create_directory("shared");
+  if (c.realBytes) putFile(real_, *c.realBytes);
+  c.link();
   RecordsHost host;
   host.lood();
-  EXPECT_EQ(host.records(), (RecordCounters{1, 1, 1, 1, 100}));
+  EXPECT_EQ(host.records(), c.before);
+  if (c.keptCopy) EXPECT_EQ(fileBytes(c.keptCopy), c.realBytes);
   host.nokuria();
   host.elapsed = 70;
   host.kuria();
-  const std::string now = formatRecordLine({2, 2, 1, 1, 70});
+  const std::string now = formatRecordLine(c.after);
   EXPECT_EQ(fileBytes(real_), now);
   EXPECT_EQ(fileBytes(kFile), now);
-  EXPECT_EQ(std::filesystem::is_symlink(kFile), GetParam().symbolic);
-  EXPECT_EQ(std::filesystem::hard_link_count(real_), GetParam().symbolic ? 1u : 2u);
-  // Nothing left beside the link or beside the file.
+  EXPECT_EQ(std::filesystem::is_symlink(kFile), c.symbolic);
+  EXPECT_EQ(std::filesystem::hard_link_count(real_), c.symbolic ? 1u : 2u);
+  EXPECT_TRUE(host.told.empty());
+  // Nothing left beside the link or beside the file but the kept copy.
   for (const char* folder : {".", "shared"})
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-      EXPECT_EQ(entry.path().filename().string().rfind("kiroku.rbl.", 0), std::string::npos)
-          << entry.path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().lexically_relative(".").string();
+      if (name.rfind("kiroku.rbl.", 0) == 0 || name.rfind("shared/kiroku.rbl.", 0) == 0)
+        EXPECT_EQ(name, c.keptCopy ? c.keptCopy : "") << entry.path();
+    }
 }
+
+void relativeLink() { std::filesystem::create_symlink("shared/kiroku.rbl", kFile); }
+void hardLink() { std::filesystem::create_hard_link("shared/kiroku.rbl", kFile); }
+constexpr RecordCounters kFromOld{2, 2, 1, 1, 70};
+constexpr RecordCounters kFromFresh{1, 1, 1, 1, 70};
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RecordsLinkedFile,
     ::testing::Values(
-        LinkCase{"RelativeSymbolicLink",
+        LinkCase{"RelativeSymbolicLink", kOldLine, relativeLink, true, {1, 1, 1, 1, 100}, nullptr, kFromOld},
+        LinkCase{"AbsoluteSymbolicLink", kOldLine,
+                 [] { std::filesystem::create_symlink(std::filesystem::absolute("shared/kiroku.rbl"), kFile); },
+                 true, {1, 1, 1, 1, 100}, nullptr, kFromOld},
+        LinkCase{"ChainOfLinks", kOldLine,
                  [] {
-                   makeShared();
-                   std::filesystem::create_symlink("shared/kiroku.rbl", kFile);
-                 },
-                 true},
-        LinkCase{"AbsoluteSymbolicLink",
-                 [] {
-                   makeShared();
-                   std::filesystem::create_symlink(std::filesystem::absolute("shared/kiroku.rbl"), kFile);
-                 },
-                 true},
-        LinkCase{"ChainOfLinks",
-                 [] {
-                   makeShared();
                    std::filesystem::create_symlink("kiroku.rbl", "shared/hop");
                    std::filesystem::create_symlink("shared/hop", kFile);
                  },
-                 true},
-        LinkCase{"HardLink",
-                 [] {
-                   makeShared();
-                   std::filesystem::create_hard_link("shared/kiroku.rbl", kFile);
-                 },
-                 false}),
+                 true, {1, 1, 1, 1, 100}, nullptr, kFromOld},
+        LinkCase{"HardLink", kOldLine, hardLink, false, {1, 1, 1, 1, 100}, nullptr, kFromOld},
+        // A link that leads nowhere gets its file made behind it.
+        LinkCase{"SymbolicLinkToNoFile", std::nullopt, relativeLink, true, kFreshRecords, nullptr, kFromFresh},
+        // A damaged file is kept beside the real file, which the link keeps leading to.
+        LinkCase{"DamagedBehindASymbolicLink", "garbage", relativeLink, true, kFreshRecords,
+                 "shared/kiroku.rbl.bad", kFromFresh},
+        // A damaged file with other names is copied aside and keeps its links.
+        LinkCase{"DamagedHardLink", "garbage", hardLink, false, kFreshRecords, "kiroku.rbl.bad",
+                 kFromFresh}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RecordsFile, ALinkThatLeadsNowhereGetsItsFileMade) {
-  std::filesystem::create_directory("shared");
-  std::filesystem::create_symlink("shared/kiroku.rbl", kFile);
-  RecordsHost host;
-  host.lood();
-  EXPECT_TRUE(std::filesystem::is_symlink(kFile));
-  EXPECT_EQ(fileBytes("shared/kiroku.rbl"), kFreshLine);
+// ---- Every way of writing the file ----
+
+// A file is replaced whole through a new file beside it, or rewritten in place
+// when it has other names or sits in a folder where the player may not add a
+// file. Root may write anywhere, so the folder cases run as an unprivileged
+// user when the tests run as root.
+struct WritePath {
+  const char* name;
+  bool hardLink;        // the file has a second name, elsewhere/kiroku.rbl
+  mode_t folderMode;    // the folder's mode while the checks run; 0: as made
+};
+void PrintTo(const WritePath& c, std::ostream* out) { *out << c.name; }
+
+const WritePath kOneName{"OneName", false, 0};
+const WritePath kHardLink{"HardLink", true, 0};
+const WritePath kReadOnlyFolder{"WritableFileInAReadOnlyFolder", false, 0555};
+const WritePath kUnlistableFolder{"FolderThePlayerMayEnterButNotList", false, 0333};
+
+class RecordsWritePath : public RecordsFolder, public ::testing::WithParamInterface<WritePath> {
+protected:
+  // kiroku.rbl with these bytes, and its second name when the case has one.
+  void makeFile(const std::string& bytes) {
+    putFile(kFile, bytes);
+    if (GetParam().hardLink) {
+      std::filesystem::create_directory("elsewhere");
+      std::filesystem::create_hard_link(kFile, "elsewhere/kiroku.rbl");
+    }
+  }
+  // Runs the checks with the folder as the case has it, as a player would.
+  void asPlayer(const std::function<void()>& checks) {
+    const mode_t mode = GetParam().folderMode;
+    if (mode == 0) return checks();
+    inChildProcess(folder_, /*dropRoot=*/true, [&] {
+      ASSERT_EQ(chmod(".", mode), 0);
+      checks();
+      ASSERT_EQ(chmod(".", 0755), 0);
+    });
+  }
+  // What the folder should hold: these names, and the second name's folder.
+  std::vector<std::string> expected(std::vector<std::string> names) const {
+    if (GetParam().hardLink) names.push_back("elsewhere");
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::uintmax_t linkCount() const { return GetParam().hardLink ? 2u : 1u; }
+};
+
+const auto kEveryWritePath = ::testing::Values(kOneName, kHardLink, kReadOnlyFolder, kUnlistableFolder);
+const auto kWritePathName = [](const auto& info) { return std::string(info.param.name); };
+
+TEST_P(RecordsWritePath, EveryResultIsWritten) {
+  makeFile(kOldLine);
+  asPlayer([&] {
+    RecordsHost host;
+    host.lood();
+    EXPECT_EQ(host.records(), (RecordCounters{1, 1, 1, 1, 100}));
+    host.nokuria();
+    host.elapsed = 70;
+    host.kuria();
+    EXPECT_TRUE(host.writeBeforeExit());
+    EXPECT_TRUE(host.told.empty()) << host.told[0];
+  });
+  EXPECT_EQ(fileBytes(kFile), formatRecordLine({2, 2, 1, 1, 70}));
+  EXPECT_EQ(std::filesystem::hard_link_count(kFile), linkCount());
+  EXPECT_EQ(folderContents(), expected({kFile}));
 }
 
-TEST_F(RecordsFile, ADamagedFileBehindALinkIsKeptBesideIt) {
-  std::filesystem::create_directory("shared");
-  putFile("shared/kiroku.rbl", "garbage");
-  std::filesystem::create_symlink("shared/kiroku.rbl", kFile);
-  RecordsHost host;
-  host.lood();
-  EXPECT_TRUE(std::filesystem::is_symlink(kFile));
-  EXPECT_EQ(fileBytes("shared/kiroku.rbl.bad"), "garbage");
-  EXPECT_EQ(fileBytes("shared/kiroku.rbl"), kFreshLine);
+// A write that fails halfway, as on a full disk, leaves the old bytes, not a
+// mixture, and nothing beside them; the result waits and goes in once later.
+TEST_P(RecordsWritePath, AFailedWriteLeavesTheOldFileWholeAndCountsOnceLater) {
+  makeFile(kOldLine);
+  asPlayer([&] {
+    RecordsHost host;
+    host.lood();
+    host.elapsed = 80;
+    {
+      FileSizeLimit fullDisk;
+      host.kuria();
+      EXPECT_EQ(fileBytes(kFile), kOldLine);
+      host.lood();
+    }
+    EXPECT_EQ(host.records(), (RecordCounters{2, 1, 2, 2, 80}));
+    EXPECT_EQ(host.recordLine(0), "2勝1敗  勝率0.666");
+    EXPECT_EQ(host.told.size(), 1u);
+    host.lood();
+    EXPECT_FALSE(host.resultsWaiting());
+  });
+  EXPECT_EQ(fileBytes(kFile), formatRecordLine({2, 1, 2, 2, 80}));
+  EXPECT_EQ(folderContents(), expected({kFile}));
 }
 
-TEST_F(RecordsFile, ADamagedHardLinkedFileIsCopiedAsideAndKeepsItsLinks) {
-  std::filesystem::create_directory("shared");
-  putFile("shared/kiroku.rbl", "garbage");
-  std::filesystem::create_hard_link("shared/kiroku.rbl", kFile);
+// A write whose bytes are in the file but that the disk does not confirm
+// (fsync fails) is told, and the result is never applied to the file again.
+TEST_P(RecordsWritePath, AnUnconfirmedWriteIsToldAndNeverCountedTwice) {
+  makeFile(kOldLine);
+  asPlayer([&] {
+    RecordsHost host;
+    host.lood();
+    {
+      Failing disk(syncError, EIO);
+      host.nokuria();
+    }
+    EXPECT_EQ(fileBytes(kFile), formatRecordLine({1, 2, 1, 0, 100}));
+    EXPECT_FALSE(host.resultsWaiting());
+    ASSERT_EQ(host.told.size(), 1u);
+    EXPECT_NE(host.told[0].find((folder_ / kFile).string()), std::string::npos) << host.told[0];
+    EXPECT_NE(host.told[0].find(std::strerror(EIO)), std::string::npos) << host.told[0];
+    host.lood();
+    host.bookAbandoned();
+    EXPECT_TRUE(host.writeBeforeExit());
+    EXPECT_EQ(host.told.size(), 1u);
+  });
+  EXPECT_EQ(fileBytes(kFile), formatRecordLine({1, 3, 1, 0, 100}));
+  EXPECT_EQ(folderContents(), expected({kFile}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RecordsWritePath, kEveryWritePath, kWritePathName);
+
+// A damaged file that cannot be replaced (a full disk) is kept aside once, not
+// again at every reading and booking; it is replaced once there is room.
+class RecordsDamagedOnAFullDisk : public RecordsWritePath {};
+
+TEST_P(RecordsDamagedOnAFullDisk, IsKeptOnce) {
+  makeFile("garbage");
   RecordsHost host;
-  host.lood();
+  {
+    FileSizeLimit fullDisk;
+    host.lood();
+    host.nokuria();
+    host.lood();
+    host.bookAbandoned();
+    host.lood();
+  }
+  EXPECT_EQ(fileBytes(kFile), "garbage");
   EXPECT_EQ(fileBytes("kiroku.rbl.bad"), "garbage");
-  EXPECT_EQ(fileBytes("shared/kiroku.rbl"), kFreshLine);
-  EXPECT_EQ(std::filesystem::hard_link_count(kFile), 2u);
+  EXPECT_EQ(folderContents(), expected({kFile, "kiroku.rbl.bad"}));
+  host.lood();
+  EXPECT_EQ(fileBytes(kFile), formatRecordLine({0, 2, 0, 0, 9999}));
+  EXPECT_EQ(folderContents(), expected({kFile, "kiroku.rbl.bad"}));
+  EXPECT_EQ(std::filesystem::hard_link_count(kFile), linkCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RecordsDamagedOnAFullDisk, ::testing::Values(kOneName, kHardLink),
+                         kWritePathName);
+
+// A copy ended between the in-place write and the cut leaves the new line
+// followed by the rest of the old bytes: the reader takes the new line's
+// numbers, and the next write leaves one line.
+TEST_F(RecordsFile, AnInPlaceRewriteEndedBeforeTheCutReadsAsTheNewLine) {
+  const std::string before = formatRecordLine({0, 0, 0, 0, 9999}) + "and notes the player kept";
+  const std::string line = formatRecordLine({1, 0, 1, 1, 70});
+  ASSERT_LT(line.size(), before.size());
+  putFile(kFile, line + before.substr(line.size()));
+  std::filesystem::create_hard_link(kFile, "second-name.rbl");
+  RecordsHost host;
+  host.lood();
+  EXPECT_EQ(host.records(), (RecordCounters{1, 0, 1, 1, 70}));
+  EXPECT_EQ(folderContents(), (std::vector<std::string>{kFile, "second-name.rbl"}));
+  host.nokuria();
+  EXPECT_EQ(fileBytes("second-name.rbl"), formatRecordLine({1, 1, 1, 0, 70}));
+}
+
+// Where no lock can be had at all the game says so once, and still writes.
+TEST_F(RecordsFile, NoLockOnTheFileSystemIsToldOnce) {
+  putFile(kFile, kOldLine);
+  Failing noLocks(lockError, ENOLCK);
+  RecordsHost host;
+  host.lood();
+  host.nokuria();
+  host.bookAbandoned();
+  EXPECT_EQ(fileBytes(kFile), formatRecordLine({1, 3, 1, 0, 100}));
+  ASSERT_EQ(host.told.size(), 1u);
+  EXPECT_NE(host.told[0].find("lock"), std::string::npos) << host.told[0];
+  EXPECT_NE(host.told[0].find((folder_ / kFile).string()), std::string::npos) << host.told[0];
 }
 
 // ---- Temporary files ----
 
-TEST_F(RecordsFile, LeftoversOfProcessesThatNoLongerRunAreRemoved) {
-  const pid_t gone = fork();
-  ASSERT_GE(gone, 0);
-  if (gone == 0) _exit(0);
-  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);  // its number is free now
-  const std::string deadOne = "kiroku.rbl.new-" + std::to_string(gone) + "-3";
-  const std::string running = "kiroku.rbl.new-1-0";  // init runs as long as the machine
+// What a copy ended in the middle of a write can leave beside the file: at
+// most "kiroku.rbl.new", which the next write takes over. Anything else of
+// that name is never followed or written through.
+struct LeftoverCase {
+  const char* name;
+  std::function<void()> make;                // puts it at kiroku.rbl.new
+  std::vector<std::string> contentsAfter;    // the folder after the next writes
+};
+void PrintTo(const LeftoverCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordsLeftover : public RecordsFolder, public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(RecordsLeftover, IsTakenOverOrLeftAlone) {
   putFile(kFile, kOldLine);
-  putFile(deadOne, kOldLine.substr(0, 20));
-  putFile(running, kOldLine);
-  putFile("kiroku.rbl.new-notes", "mine");
+  putFile("elsewhere.txt", "mine");
+  GetParam().make();
   RecordsHost host;
   host.lood();
-  EXPECT_EQ(folderContents(),
-            (std::vector<std::string>{kFile, running, "kiroku.rbl.new-notes"}));
+  host.nokuria();
+  host.bookAbandoned();
+  EXPECT_EQ(fileBytes(kFile), formatRecordLine({1, 3, 1, 0, 100}));
+  EXPECT_EQ(fileBytes("elsewhere.txt"), "mine");
+  EXPECT_EQ(folderContents(), GetParam().contentsAfter);
+  EXPECT_TRUE(host.told.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RecordsLeftover,
+    ::testing::Values(
+        LeftoverCase{"PartOfALine", [] { putFile("kiroku.rbl.new", kOldLine.substr(0, 20)); },
+                     {"elsewhere.txt", kFile}},
+        LeftoverCase{"LongerThanALine", [] { putFile("kiroku.rbl.new", std::string(300, '7')); },
+                     {"elsewhere.txt", kFile}},
+        LeftoverCase{"SymbolicLinkToAnotherFile",
+                     [] { std::filesystem::create_symlink("elsewhere.txt", "kiroku.rbl.new"); },
+                     {"elsewhere.txt", kFile, "kiroku.rbl.new"}},
+        LeftoverCase{"Folder", [] { std::filesystem::create_directory("kiroku.rbl.new"); },
+                     {"elsewhere.txt", kFile, "kiroku.rbl.new"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordsFile, WritesLeaveNoTemporaryBehind) {
   RecordsHost host;

@@ -3,7 +3,12 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/files/posix_files.h"
@@ -86,7 +91,7 @@ TEST_F(RecordsSharing, ABookingWhileAnotherCopyHoldsTheLockWaitsInMemory) {
 
   PosixFiles other;
   std::string reason;
-  std::unique_ptr<RecordStorage::Lock> held = other.lock(kFile, reason);
+  std::unique_ptr<RecordStorage::Lock> held = other.lock(kFile, RecordStorage::Wait::WhilePlaying, reason);
   ASSERT_NE(held, nullptr) << reason;
   host.nokuria();  // returns at once
   EXPECT_EQ(host.records(), (RecordCounters{1, 2, 1, 0, 100}));
@@ -106,38 +111,158 @@ TEST_F(RecordsSharing, ABookingWhileAnotherCopyHoldsTheLockWaitsInMemory) {
   EXPECT_FALSE(host.resultsWaiting());
 }
 
-TEST_F(RecordsSharing, TheLockIsHeldByTheFolderOfTheRealFile) {
-  // Two links in two folders lead to one file: both ask for the same lock.
+// With the lock held by another copy, the game still shows what the file
+// holds (a write replaces it whole, or is read until two readings agree);
+// only its own results wait.
+TEST_F(RecordsSharing, WithTheLockHeldElsewhereAtStartTheFileIsShown) {
+  putFile(kFile, formatRecordLine({3, 2, 1, 0, 250}));
+  PosixFiles other;
+  std::string reason;
+  std::unique_ptr<RecordStorage::Lock> held = other.lock(kFile, RecordStorage::Wait::WhilePlaying, reason);
+  ASSERT_NE(held, nullptr) << reason;
+  RecordsHost host(std::make_unique<PosixFiles>(std::chrono::milliseconds(0)));
+  host.lood();
+  EXPECT_EQ(host.records(), (RecordCounters{3, 2, 1, 0, 250}));
+  EXPECT_EQ(host.recordLine(0), "3勝2敗  勝率0.600");
+  EXPECT_TRUE(host.told.empty());
+  host.nokuria();
+  EXPECT_EQ(host.records(), (RecordCounters{3, 3, 1, 0, 250}));
+  EXPECT_EQ(host.told.size(), 1u);
+  held.reset();
+  host.lood();
+  EXPECT_EQ(fileBytes(kFile), formatRecordLine({3, 3, 1, 0, 250}));
+}
+
+// The last write before the end waits longer for the lock than a booking:
+// another copy holding it for a while never costs a result.
+TEST_F(RecordsSharing, TheLastWriteWaitsForABusyLock) {
+  putFile(kFile, formatRecordLine({1, 1, 1, 1, 100}));
+  RecordsHost host;  // the game's own waits
+  host.lood();
+  PosixFiles other;
+  std::string reason;
+  std::unique_ptr<RecordStorage::Lock> held = other.lock(kFile, RecordStorage::Wait::WhilePlaying, reason);
+  ASSERT_NE(held, nullptr) << reason;
+  host.nokuria();  // gives up after the short wait
+  EXPECT_TRUE(host.resultsWaiting());
+
+  std::promise<void> ending;
+  std::thread otherCopy([&, ending = ending.get_future()] {
+    ending.wait();
+    // Longer than a booking waits, well within the last write's wait.
+    std::this_thread::sleep_for(PosixFiles::kLockWait * 3);
+    held.reset();
+  });
+  ending.set_value();
+  EXPECT_TRUE(host.writeBeforeExit());
+  otherCopy.join();
+  EXPECT_EQ(fileBytes(kFile), formatRecordLine({1, 2, 1, 0, 100}));
+  EXPECT_EQ(host.told.size(), 1u);  // the booking that had to wait, not a loss
+}
+
+// Every name a copy can reach the file by asks for the same lock, and the lock
+// holds from before a write to the end, through the new file it puts in place.
+struct LockCase {
+  const char* name;
+  std::function<void()> make;
+  const char* first;   // the name the holder locks by
+  const char* second;  // the name another copy asks by
+  bool holderWrites;   // the holder replaces the file while it holds the lock
+};
+void PrintTo(const LockCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordsOneLock : public RecordsFolder, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(RecordsOneLock, IsTheSameWhateverTheName) {
   std::filesystem::create_directories("one");
   std::filesystem::create_directories("two");
-  putFile("two/kiroku.rbl", formatRecordLine({0, 0, 0, 0, 9999}));
-  std::filesystem::create_symlink("../two/kiroku.rbl", "one/kiroku.rbl");
+  GetParam().make();
   PosixFiles first(std::chrono::milliseconds(0));
   PosixFiles second(std::chrono::milliseconds(0));
   std::string reason;
-  const auto held = first.lock("one/kiroku.rbl", reason);
+  const auto held = first.lock(GetParam().first, RecordStorage::Wait::WhilePlaying, reason);
   ASSERT_NE(held, nullptr);
-  EXPECT_EQ(second.lock("two/kiroku.rbl", reason), nullptr);
-  EXPECT_NE(reason.find((folder_ / "two/kiroku.rbl").string()), std::string::npos) << reason;
+  if (GetParam().holderWrites)
+    ASSERT_TRUE(first.replace(GetParam().first, formatRecordLine({0, 1, 0, 0, 9999})).done);
+  EXPECT_EQ(second.lock(GetParam().second, RecordStorage::Wait::WhilePlaying, reason), nullptr);
+  EXPECT_NE(reason.find("locked"), std::string::npos) << reason;
 }
 
-// Several processes booking at the same moment: the lock lets each read-modify-
-// write run alone, so none is lost. Each waits for the lock as long as it takes.
-TEST_F(RecordsSharing, ManyProcessesBookingAtOnceLoseNothing) {
-  putFile(kFile, formatRecordLine({0, 0, 0, 0, 9999}));
-  constexpr int kProcesses = 4;
-  constexpr int kBookings = 25;
+const std::string kFresh = formatRecordLine({0, 0, 0, 0, 9999});
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RecordsOneLock,
+    ::testing::Values(
+        LockCase{"SymbolicLinkFromAnotherFolder",
+                 [] {
+                   putFile("two/kiroku.rbl", kFresh);
+                   std::filesystem::create_symlink("../two/kiroku.rbl", "one/kiroku.rbl");
+                 },
+                 "one/kiroku.rbl", "two/kiroku.rbl", false},
+        LockCase{"HardLinksInTwoFolders",
+                 [] {
+                   putFile("one/kiroku.rbl", kFresh);
+                   std::filesystem::create_hard_link("one/kiroku.rbl", "two/kiroku.rbl");
+                 },
+                 "one/kiroku.rbl", "two/kiroku.rbl", false},
+        LockCase{"HardLinksInTwoFoldersAfterAWrite",
+                 [] {
+                   putFile("one/kiroku.rbl", kFresh);
+                   std::filesystem::create_hard_link("one/kiroku.rbl", "two/kiroku.rbl");
+                 },
+                 "one/kiroku.rbl", "two/kiroku.rbl", true},
+        LockCase{"OneNameAfterAWrite", [] { putFile("one/kiroku.rbl", kFresh); }, "one/kiroku.rbl",
+                 "one/kiroku.rbl", true},
+        LockCase{"NoFileYet", [] {}, "one/kiroku.rbl", "one/kiroku.rbl", false},
+        LockCase{"NoFileYetThenMade", [] {}, "one/kiroku.rbl", "one/kiroku.rbl", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Several copies booking at the same moment, each with the game's own waits:
+// the lock lets each read-modify-write run alone, results that met a busy
+// lock wait for the next booking or the last write, and none is lost.
+struct CopiesCase {
+  const char* name;
+  std::function<void()> make;                // the file, or none
+  std::vector<std::string> folders;          // where each copy runs, in turn
+  mode_t folderMode;                         // 0: as made; else the copies run as a player
+};
+void PrintTo(const CopiesCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordsManyCopies : public RecordsFolder, public ::testing::WithParamInterface<CopiesCase> {};
+
+TEST_P(RecordsManyCopies, BookingAtOnceLoseNothing) {
+  const CopiesCase& c = GetParam();
+  c.make();
+  constexpr int kCopies = 4;
+  constexpr int kBookings = 30;
+  const bool asPlayer = c.folderMode != 0 && geteuid() == 0;
+  uid_t uid = 65534;
+  gid_t gid = 65534;
+  if (asPlayer) {
+    if (const passwd* nobody = getpwnam("nobody")) {
+      uid = nobody->pw_uid;
+      gid = nobody->pw_gid;
+    }
+    ASSERT_EQ(lchown(folder_.c_str(), uid, gid), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_))
+      ASSERT_EQ(lchown(entry.path().c_str(), uid, gid), 0);
+  }
+  if (c.folderMode != 0) ASSERT_EQ(chmod(folder_.c_str(), c.folderMode), 0);
   int go[2];
   ASSERT_EQ(pipe(go), 0);
+  std::fflush(nullptr);
   std::vector<pid_t> children;
-  for (int p = 0; p < kProcesses; ++p) {
+  for (int copy = 0; copy < kCopies; ++copy) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      alarm(120);  // a guard against hanging the test program, not a measure of speed
       close(go[1]);
+      if (asPlayer && !(setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0)) _exit(3);
+      if (chdir(c.folders[copy % c.folders.size()].c_str()) != 0) _exit(4);
       char start;
       if (read(go[0], &start, 1) != 0) _exit(2);  // all start together when the pipe closes
-      RecordsHost host(std::make_unique<PosixFiles>(std::chrono::minutes(2)));
+      RecordsHost host;
       host.lood();
       for (int i = 0; i < kBookings; ++i) host.bookAbandoned();
       _exit(host.writeBeforeExit() ? 0 : 1);
@@ -149,10 +274,31 @@ TEST_F(RecordsSharing, ManyProcessesBookingAtOnceLoseNothing) {
   for (const pid_t child : children) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   }
-  EXPECT_EQ(fileBytes(kFile), formatRecordLine({0, kProcesses * kBookings, 0, 0, 9999}));
-  EXPECT_EQ(folderContents(), std::vector<std::string>{kFile});
+  ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+  const std::string all = formatRecordLine({0, kCopies * kBookings, 0, 0, 9999});
+  for (const std::string& folder : c.folders) {
+    EXPECT_EQ(fileBytes(folder + "/" + kFile), all) << folder;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_EQ(entry.path().filename(), kFile) << "left beside it: " << entry.path();
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordsManyCopies,
+    ::testing::Values(
+        CopiesCase{"OneFolder", [] { putFile(kFile, kFresh); }, {"."}, 0},
+        CopiesCase{"NoFileYet", [] {}, {"."}, 0},
+        CopiesCase{"HardLinksInTwoFolders",
+                   [] {
+                     std::filesystem::create_directories("one");
+                     std::filesystem::create_directories("two");
+                     putFile("one/kiroku.rbl", kFresh);
+                     std::filesystem::create_hard_link("one/kiroku.rbl", "two/kiroku.rbl");
+                   },
+                   {"one", "two"}, 0},
+        CopiesCase{"FolderThePlayerMayEnterButNotList", [] { putFile(kFile, kFresh); }, {"."}, 0333}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

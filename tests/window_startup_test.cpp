@@ -181,7 +181,7 @@ public:
   std::map<std::string, std::string> files;
   std::vector<std::string> asked;
 
-  std::unique_ptr<Lock> lock(const std::string& path, std::string&) override {
+  std::unique_ptr<Lock> lock(const std::string& path, Wait, std::string&) override {
     asked.push_back("lock " + path);
     return std::make_unique<Lock>();
   }

@@ -1,13 +1,11 @@
-// The record storage on POSIX calls: links followed, atomic or in-place replacement, a folder lock, no blocking opens.
+// The record storage on POSIX calls: a lock on the file itself, whole-file or in-place writes, kept copies, no blocking opens.
 #include "platform/files/posix_files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -15,16 +13,13 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 std::string folderOf(const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The full path, for telling the player where.
@@ -55,6 +50,21 @@ bool writeAll(int fd, const std::string& bytes, off_t at) {
   return true;
 }
 
+// The file's first bytes, at most `most`, from its start.
+bool readStart(int fd, std::size_t most, std::string& bytes) {
+  bytes.assign(most, '\0');
+  std::size_t got = 0;
+  while (got < most) {
+    const ssize_t n = pread(fd, bytes.data() + got, most - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return true;
+}
+
 // Makes a rename or a new name durable; a folder that cannot be synced changes nothing.
 void syncFolder(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -63,160 +73,103 @@ void syncFolder(const std::string& folder) {
   close(fd);
 }
 
-// "<file>.new-<pid>-<n>": the name of a temporary file of process pid.
-std::string temporaryName(const std::string& real, unsigned serial) {
-  return real + ".new-" + std::to_string(getpid()) + "-" + std::to_string(serial);
-}
+enum class Got { Lock, Busy, NoLocks };
 
-// The pid in a temporary file's name after its "<file>.new-" prefix; 0 when the
-// rest is not "<digits>-<digits>".
-pid_t pidOfTemporary(const std::string& rest) {
-  const std::string::size_type dash = rest.find('-');
-  if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) return 0;
-  if (rest.find_first_not_of("0123456789-") != std::string::npos) return 0;
-  if (rest.find('-', dash + 1) != std::string::npos) return 0;
-  if (dash > 9) return 0;
-  return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
-}
-
-// Temporaries left beside the file by processes that were killed before they
-// renamed them; those of processes still running are theirs to finish.
-void removeLeftovers(const std::string& real) {
-  const std::string folder = folderOf(real);
-  const std::string prefix = nameOf(real) + ".new-";
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.rfind(prefix, 0) != 0) continue;
-    const pid_t pid = pidOfTemporary(name.substr(prefix.size()));
-    if (pid <= 0 || pid == getpid()) continue;
-    if (kill(pid, 0) == 0 || errno != ESRCH) continue;
-    unlinkat(dirfd(dir), name.c_str(), 0);
+// An exclusive flock on fd, polled for until the deadline.
+Got flockUntil(int fd, Clock::time_point deadline) {
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Got::Lock;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return Got::NoLocks;
+    if (Clock::now() >= deadline) return Got::Busy;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  closedir(dir);
 }
 
-// A file with other hard links: its bytes are overwritten, then it is cut to
-// their length, so every name keeps the same file.
-RecordStorage::Outcome rewriteInPlace(const std::string& real, const struct stat& seen,
-                                      const std::string& text) {
-  const int fd = open(real.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return {false, because(real, errno)};
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == seen.st_ino &&
-            st.st_dev == seen.st_dev;
-  int error = ok ? 0 : EAGAIN;
-  if (ok && !(writeAll(fd, text, 0) && ftruncate(fd, static_cast<off_t>(text.size())) == 0 &&
-              fsync(fd) == 0)) {
-    ok = false;
-    error = errno;
-  }
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) return {false, because(real, error)};
-  return {true, {}};
-}
-
-// The bytes in a new file with no name yet; it gets one only once they are all
-// on disk. -1 where the file system has no unnamed files.
-int unnamedFile(const std::string& folder) {
-  return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-}
-
-// Gives the unnamed file fd a temporary name beside real; false when it cannot.
-bool nameUnnamed(int fd, const std::string& real, std::string& temporaryPath) {
-  static unsigned serial = 0;
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporaryPath = temporaryName(real, serial++);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporaryPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
-      return true;
-    if (errno != EEXIST) return false;
-  }
-  return false;
-}
-
-// A new, empty named file beside real that no one else is using; -1 when the
-// folder takes no new file.
-int namedTemporary(const std::string& real, std::string& temporaryPath) {
-  static unsigned serial = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporaryPath = temporaryName(real, serial++);
-    const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-// The bytes into a file (mode kept from the old file when there was one),
-// synced; then renamed over real.
-RecordStorage::Outcome replaceBeside(const std::string& real, const struct stat* old,
-                                     const std::string& text) {
-  const std::string folder = folderOf(real);
-  std::string temporaryPath;
-  bool named = false;
-  int fd = unnamedFile(folder);
-  if (fd < 0) {
-    fd = namedTemporary(real, temporaryPath);
-    named = fd >= 0;
-  }
-  if (fd < 0) return {false, because(real, errno)};
-
-  bool ok = true;
-  int error = 0;
-  if (old) ok = fchmod(fd, old->st_mode & 07777) == 0;
-  ok = ok && writeAll(fd, text, 0) && fsync(fd) == 0;
-  if (ok && !named) {
-    named = nameUnnamed(fd, real, temporaryPath);
-    if (!named) {
-      // No /proc to name it by: the same once more with a named file.
+// Opens the plain file at path (flags: O_RDONLY, or O_WRONLY | O_CREAT) and
+// takes its flock. Once locked it must still be the file at path: a copy that
+// held the lock meanwhile may have put another file there, whose lock is the
+// one that counts. -1 with errno when it cannot be opened, or EWOULDBLOCK and
+// got Busy when the lock stays taken until the deadline.
+int lockedOpen(const std::string& path, int flags, Clock::time_point deadline, Got& got) {
+  for (;;) {
+    const int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat mine;
+    if (fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode)) {
       close(fd);
-      fd = namedTemporary(real, temporaryPath);
-      if (fd < 0) return {false, because(real, errno)};
-      named = true;
-      if (old) ok = fchmod(fd, old->st_mode & 07777) == 0;
-      ok = ok && writeAll(fd, text, 0) && fsync(fd) == 0;
+      errno = EINVAL;
+      return -1;
+    }
+    got = flockUntil(fd, deadline);
+    struct stat there;
+    if (got == Got::NoLocks || (got == Got::Lock && lstat(path.c_str(), &there) == 0 &&
+                                there.st_dev == mine.st_dev && there.st_ino == mine.st_ino))
+      return fd;
+    close(fd);
+    if (got == Got::Busy || Clock::now() >= deadline) {
+      got = Got::Busy;
+      errno = EWOULDBLOCK;
+      return -1;
     }
   }
-  if (!ok) error = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && rename(temporaryPath.c_str(), real.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    if (named) unlink(temporaryPath.c_str());
-    return {false, because(real, error)};
-  }
-  syncFolder(folder);
-  return {true, {}};
 }
 
-// Copies the file's bytes to a new file at keptPath; for a file that other
-// names share, which must stay where it is.
-bool copyTo(const std::string& real, const std::string& keptPath, int& error) {
-  const int in = open(real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) {
+// The file's bytes over the old ones. When they do not all go in, the old
+// ones are put back, so that no mixture is left (not done). Once they are in,
+// the write is done; a failure to cut or sync the file after that is the reason.
+RecordStorage::Outcome rewriteInPlace(const std::string& real, const std::string& text) {
+  const int fd = open(real.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {false, because(real, errno)};
+  struct stat st;
+  std::string old;
+  int error = 0;
+  if (fstat(fd, &st) != 0) {
     error = errno;
-    return false;
-  }
-  const int out = open(keptPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (out < 0) {
+  } else if (!S_ISREG(st.st_mode)) {
+    error = EINVAL;
+  } else if (!readStart(fd, text.size(), old)) {
     error = errno;
-    close(in);
-    return false;
+  } else if (!writeAll(fd, text, 0)) {
+    error = errno;
+    writeAll(fd, old, 0);
+    ftruncate(fd, st.st_size);
   }
+  if (error) {
+    close(fd);
+    return {false, because(real, error)};
+  }
+  int doubt = 0;
+  if (ftruncate(fd, static_cast<off_t>(text.size())) != 0 || fsync(fd) != 0) doubt = errno;
+  if (close(fd) != 0 && !doubt) doubt = errno;
+  return {true, doubt ? because(real, doubt) : std::string()};
+}
+
+// Whether the plain file at path holds exactly the bytes of fd.
+bool holdsSameBytes(const std::string& path, int fd) {
+  const int other = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (other < 0) return false;
+  struct stat a, b;
+  bool same = fstat(fd, &a) == 0 && fstat(other, &b) == 0 && S_ISREG(b.st_mode) && a.st_size == b.st_size;
+  char mine[65536], theirs[65536];
+  for (off_t at = 0; same && at < a.st_size;) {
+    const ssize_t n = pread(fd, mine, sizeof mine, at);
+    same = n > 0 && pread(other, theirs, static_cast<std::size_t>(n), at) == n &&
+           std::memcmp(mine, theirs, static_cast<std::size_t>(n)) == 0;
+    at += n;
+  }
+  close(other);
+  return same;
+}
+
+// A new file at keptPath with the bytes of fd; false with errno when it cannot be made.
+bool copyTo(int fd, const std::string& keptPath) {
+  const int out = open(keptPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (out < 0) return false;
   bool ok = true;
   char buffer[65536];
-  off_t at = 0;
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, buffer, sizeof buffer, at);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
@@ -229,28 +182,38 @@ bool copyTo(const std::string& real, const std::string& keptPath, int& error) {
     at += n;
   }
   ok = ok && fsync(out) == 0;
-  if (!ok) error = errno;
-  close(in);
+  int error = errno;
   if (close(out) != 0 && ok) {
     ok = false;
     error = errno;
   }
-  if (!ok) unlink(keptPath.c_str());
+  if (!ok) {
+    unlink(keptPath.c_str());
+    errno = error;
+  }
   return ok;
 }
 
-class FolderLock : public RecordStorage::Lock {
+}  // namespace
+
+// The lock's file: the record file, or while there is none its temporary.
+class PosixFiles::FileLock : public RecordStorage::Lock {
 public:
-  explicit FolderLock(int fd) : fd_(fd) {}
-  ~FolderLock() override {
-    if (fd_ >= 0) close(fd_);  // closing lets the flock go
+  FileLock(PosixFiles& files, int fd, bool onTemporary) : files_(files), fd(fd), onTemporary(onTemporary) {
+    files_.held_ = this;
+  }
+  ~FileLock() override {
+    if (fd >= 0) close(fd);  // closing lets the flock go
+    if (files_.held_ == this) files_.held_ = nullptr;
   }
 
 private:
-  int fd_;
-};
+  PosixFiles& files_;
 
-}  // namespace
+public:
+  int fd;  // -1: nothing to lock (whatever follows fails on its own)
+  bool onTemporary;
+};
 
 std::string PosixFiles::followLinks(const std::string& path) {
   std::string current = path;
@@ -266,31 +229,39 @@ std::string PosixFiles::followLinks(const std::string& path) {
   return current;  // a loop: every call on it fails with ELOOP
 }
 
-std::unique_ptr<RecordStorage::Lock> PosixFiles::lock(const std::string& path,
+std::unique_ptr<RecordStorage::Lock> PosixFiles::lock(const std::string& path, Wait wait,
                                                       std::string& reason) {
   const std::string real = followLinks(path);
-  const int fd = open(folderOf(real).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::make_unique<Lock>();  // nothing to lock: whatever follows fails alone
-  const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+  const std::string temporary = real + ".new";
+  const Clock::time_point deadline =
+      Clock::now() + (wait == Wait::BeforeExit ? exitLockWait_ : lockWait_);
   for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<FolderLock>(fd);
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) {
-      close(fd);
-      return std::make_unique<Lock>();  // no locks on this file system
+    struct stat st;
+    const bool missing = lstat(real.c_str(), &st) != 0;
+    if ((missing && errno != ENOENT) || (!missing && !S_ISREG(st.st_mode)))
+      return std::make_unique<FileLock>(*this, -1, false);  // the read says what is wrong
+    Got got = Got::Lock;
+    const int fd = lockedOpen(missing ? temporary : real, missing ? O_WRONLY | O_CREAT : O_RDONLY,
+                              deadline, got);
+    if (fd < 0 && got == Got::Busy) {
+      reason = because(real, "another copy of the game keeps it locked");
+      return nullptr;
     }
-    if (std::chrono::steady_clock::now() >= deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (fd < 0) return std::make_unique<FileLock>(*this, -1, false);
+    if (missing && lstat(real.c_str(), &st) == 0) {
+      // Made by another copy while this one waited: its lock is the file's now.
+      if (got == Got::Lock) unlink(temporary.c_str());
+      close(fd);
+      continue;
+    }
+    if (got == Got::NoLocks)
+      reason = because(real, "its file system keeps no locks, so copies of the game sharing it may lose results");
+    return std::make_unique<FileLock>(*this, fd, missing);
   }
-  close(fd);
-  reason = because(real, "another copy of the game keeps it locked");
-  return nullptr;
 }
 
 RecordStorage::Reading PosixFiles::read(const std::string& path, std::size_t maxBytes) {
   const std::string real = followLinks(path);
-  removeLeftovers(real);
-
   Reading reading;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
@@ -318,23 +289,24 @@ RecordStorage::Reading PosixFiles::read(const std::string& path, std::size_t max
     close(fd);
     return reading;
   }
-  std::string text(maxBytes + 1, '\0');
-  std::size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      reading.reason = because(real, errno);
-      close(fd);
-      return reading;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+  // Read until two readings agree: a copy may be rewriting it in place.
+  std::string text;
+  std::string again;
+  bool ok = readStart(fd, maxBytes + 1, text);
+  for (int round = 0; ok && round < 20; ++round) {
+    ok = readStart(fd, maxBytes + 1, again);
+    if (!ok || again == text) break;
+    text.swap(again);
   }
+  const int error = errno;
   close(fd);
+  if (!ok) {
+    reading.reason = because(real, error);
+    return reading;
+  }
   reading.found = Found::Text;
-  reading.whole = got <= maxBytes;
-  text.resize(std::min(got, maxBytes));
+  reading.whole = text.size() <= maxBytes;
+  text.resize(std::min(text.size(), maxBytes));
   reading.text = std::move(text);
   return reading;
 }
@@ -344,44 +316,81 @@ RecordStorage::Outcome PosixFiles::replace(const std::string& path, const std::s
   struct stat old;
   if (lstat(real.c_str(), &old) != 0) {
     if (errno != ENOENT) return {false, because(real, errno)};
-    return replaceBeside(real, nullptr, text);
+    return replaceWhole(real, -1, text);
   }
   if (!S_ISREG(old.st_mode)) return {false, because(real, "not a plain file")};
   // A file the player has made read-only stays as it is.
   if (faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) != 0) return {false, because(real, errno)};
-  if (old.st_nlink > 1) return rewriteInPlace(real, old, text);
-  return replaceBeside(real, &old, text);
+  if (old.st_nlink == 1) {
+    const Outcome whole = replaceWhole(real, static_cast<int>(old.st_mode & 07777), text);
+    if (whole.done) return whole;
+  }
+  // Other names share the file, or no new file can be written beside it.
+  return rewriteInPlace(real, text);
+}
+
+RecordStorage::Outcome PosixFiles::replaceWhole(const std::string& real, int mode, const std::string& text) {
+  const std::string temporary = real + ".new";
+  const bool lockedAlready = held_ && held_->fd >= 0 && held_->onTemporary;
+  Got got = Got::Lock;
+  const int fd = lockedAlready ? held_->fd
+                               : lockedOpen(temporary, O_WRONLY | O_CREAT, Clock::now() + lockWait_, got);
+  if (fd < 0) return {false, because(real, errno)};
+  bool ok = (mode < 0 || fchmod(fd, static_cast<mode_t>(mode)) == 0) && writeAll(fd, text, 0) &&
+            ftruncate(fd, static_cast<off_t>(text.size())) == 0 && fsync(fd) == 0;
+  if (ok && mode >= 0) {
+    ok = rename(temporary.c_str(), real.c_str()) == 0;
+  } else if (ok) {
+    // No file yet: a name of its own, so that one made meanwhile is never overwritten.
+    ok = link(temporary.c_str(), real.c_str()) == 0;
+    if (ok) unlink(temporary.c_str());
+  }
+  if (!ok) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    if (!lockedAlready) close(fd);
+    return {false, because(real, error)};
+  }
+  syncFolder(folderOf(real));
+  // The new file keeps the lock: it was locked before it took the name.
+  if (held_) {
+    if (held_->fd >= 0 && held_->fd != fd) close(held_->fd);
+    held_->fd = fd;
+    held_->onTemporary = false;
+  } else {
+    close(fd);
+  }
+  return {true, {}};
 }
 
 RecordStorage::Outcome PosixFiles::keepAside(const std::string& path) {
   const std::string real = followLinks(path);
-  struct stat st;
-  if (lstat(real.c_str(), &st) != 0) {
+  const int fd = open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
     if (errno == ENOENT) return {true, {}};
     return {false, because(real, errno)};
   }
-  int error = EEXIST;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return {false, because(real, "not a plain file")};
+  }
+  Outcome outcome{false, because(real, "every name for a kept copy is taken")};
   for (int n = 0; n < 1000; ++n) {
     const std::string keptPath = real + ".bad" + (n == 0 ? "" : "." + std::to_string(n));
-    if (S_ISREG(st.st_mode) && st.st_nlink > 1) {
-      // Shared with other names: a copy goes aside and the file stays.
-      if (copyTo(real, keptPath, error)) return {true, {}};
-      if (error == EEXIST) continue;
-      return {false, because(real, error)};
+    if (copyTo(fd, keptPath)) {
+      outcome = {true, {}};
+      break;
     }
-    if (link(real.c_str(), keptPath.c_str()) == 0) {
-      unlink(real.c_str());  // if this fails the bytes are kept all the same
-      return {true, {}};
+    if (errno != EEXIST) {
+      outcome.reason = because(real, errno);
+      break;
     }
-    error = errno;
-    if (errno == EEXIST) continue;
-    if (errno == ENOENT && access(real.c_str(), F_OK) != 0) return {true, {}};
-    // No hard link here (a file system without them): rename, taking care
-    // not to land on an earlier kept copy.
-    struct stat taken;
-    if (lstat(keptPath.c_str(), &taken) == 0) continue;
-    if (rename(real.c_str(), keptPath.c_str()) == 0) return {true, {}};
-    return {false, because(real, errno)};
+    if (holdsSameBytes(keptPath, fd)) {  // kept already
+      outcome = {true, {}};
+      break;
+    }
   }
-  return {false, because(real, "every name for a kept copy is taken")};
+  close(fd);
+  return outcome;
 }

@@ -1,4 +1,4 @@
-// The record file on a POSIX file system: read without blocking, replaced whole through links, kept aside, locked against other copies.
+// The record file on a POSIX file system: one lock per file whatever its name, whole-file replacement or an in-place rewrite, kept copies, no blocking opens.
 #pragma once
 
 #include <chrono>
@@ -8,29 +8,43 @@
 
 #include "records/record_storage.h"
 
-// Plain C++ and POSIX calls only. What it promises, beyond RecordStorage:
-// - Links: a symbolic link is followed to the real file, and the temporary file
-//   is written beside that file and renamed there, so the link stays a link. A
-//   file with more than one hard link is rewritten in place (its bytes, then
-//   its length, then a sync), so every name keeps seeing it.
-// - Atomic: otherwise the new bytes go to an unnamed temporary file in the real
-//   file's folder (O_TMPFILE where the file system has it, else a file named
-//   <file>.new-<pid>-<n>), which is synced, named and renamed over the file;
-//   the folder is synced after.
-// - Leftovers: named temporaries of processes that no longer run are removed
-//   whenever the file is read.
-// - Lock: an exclusive flock on the real file's folder (the file itself is
-//   replaced by every write, so it cannot carry the lock), polled for at most
-//   lockWait; where the file system has no flock the file is used unlocked.
+// Plain C++ and POSIX calls only. How it keeps its promises:
+// - Lock: an exclusive flock on the record file itself, so every copy that
+//   reaches the file, by whatever name or folder (hard links, symbolic links,
+//   a folder it may enter but not list), asks for the same lock. Since a write
+//   puts a new file in place of the old one, a copy that waited on the old file
+//   finds on waking that the name leads elsewhere and asks again; the writer
+//   locks the new file before it takes the name, so the lock never lapses.
+//   While the file is missing its temporary "<file>.new" (below) is locked in
+//   its place: whoever makes the file holds that lock until it is in place.
+//   Waited for at most lockWait, or exitLockWait for the last write.
+// - Whole-file write: the bytes go to "<file>.new" beside the real file (a
+//   link is followed, so it stays a link), which is synced and renamed over the
+//   file (or, when there is no file, linked to its name, so that a file made
+//   meanwhile by someone else is never overwritten); the folder is synced
+//   after. Only the holder of the file's lock uses "<file>.new", so a program
+//   ended at the wrong moment leaves at most that one file, which the next
+//   write takes over.
+// - In place: a file with other hard links, or one beside which no new file
+//   can be written (a folder the player may not add to), gets the new bytes
+//   over its old ones in one write, then is cut to their length and synced.
+//   When the write fails halfway the old bytes are put back. Once the new bytes
+//   are in, the write counts as done, even if the sync then fails (told).
+// - Reading: a file replaced whole is read in one go; one rewritten in place
+//   may be read mid-write by a copy without the lock, so it is read until two
+//   readings agree.
 // - Never blocks on a named pipe, a device or a folder at the path: anything but
 //   a plain file is reported as one that cannot be opened, and left alone.
 class PosixFiles : public RecordStorage {
 public:
   static constexpr std::chrono::milliseconds kLockWait{200};
+  static constexpr std::chrono::milliseconds kExitLockWait{5000};
 
-  explicit PosixFiles(std::chrono::milliseconds lockWait = kLockWait) : lockWait_(lockWait) {}
+  explicit PosixFiles(std::chrono::milliseconds lockWait = kLockWait,
+                      std::chrono::milliseconds exitLockWait = kExitLockWait)
+      : lockWait_(lockWait), exitLockWait_(exitLockWait) {}
 
-  std::unique_ptr<Lock> lock(const std::string& path, std::string& reason) override;
+  std::unique_ptr<Lock> lock(const std::string& path, Wait wait, std::string& reason) override;
   Reading read(const std::string& path, std::size_t maxBytes) override;
   Outcome replace(const std::string& path, const std::string& text) override;
   Outcome keepAside(const std::string& path) override;
@@ -40,5 +54,11 @@ public:
   static std::string followLinks(const std::string& path);
 
 private:
+  class FileLock;
+  // mode: the old file's, or -1 when there is none.
+  Outcome replaceWhole(const std::string& real, int mode, const std::string& text);
+
   std::chrono::milliseconds lockWait_;
+  std::chrono::milliseconds exitLockWait_;
+  FileLock* held_ = nullptr;  // the lock while one lives
 };
