@@ -5,8 +5,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/random.h"
@@ -200,6 +202,45 @@ TEST(Rules, DealWithTheGamesGeneratorPutsEveryCodeAnywhereAlike) {
   }
   EXPECT_LT(chiSquare, 90.0) << "codes by nine (rows) in cells by nine (columns), " << expected
                              << " expected in each:\n" << table;
+}
+
+// Where a code lands must not depend on where the codes next to it in the pack
+// landed. The statistic: the number of touching cells (the 171 pairs of the
+// neighbour relation) that hold two consecutive codes, c and c + 1, in either
+// order. For a fair deal each pair does so with probability 2/54, so a deal has
+// 19/3 such pairs on average, with a variance of 5.47 (exact, over all orders of
+// the pack). Over 2000 deals the total has mean 12667 and standard deviation 105;
+// the limit, 14500 (7.25 a deal), lies 17 standard deviations above, and since a
+// deal cannot have more than 53 such pairs (one per pair of consecutive codes),
+// Bernstein's inequality puts the chance that a fair deal reaches it below 1e-18
+// whatever the seed. A deal that takes the next free code after a refused draw
+// puts the next code beside the one just dealt whenever a cell redraws the code
+// of the cell before it, and scores about 10.8 a deal, some 21500 in all.
+TEST(Rules, DealWithTheGamesGeneratorPutsConsecutiveCodesSideBySideNoMoreThanByChance) {
+  constexpr int kDeals = 2000;
+  constexpr int kLimit = 14500;
+  std::vector<std::pair<int, int>> touching;
+  for (int a = 0; a < cards::kCells; ++a) {
+    for (int b = a + 1; b < cards::kCells; ++b) {
+      if (Game::neighbours(a, b)) touching.emplace_back(a, b);
+    }
+  }
+  ASSERT_EQ(touching.size(), 171u);
+  Random random;
+  RulesHost host;
+  host.reseedSource = [&] { random.randomize(); };
+  host.fractionSource = [&] { return random.rnd(); };
+  int total = 0;
+  for (int deal = 0; deal < kDeals; ++deal) {
+    host.syokika();
+    host.itikettei();
+    for (const auto& [a, b] : touching) {
+      if (std::abs(host.board[a] - host.board[b]) == 1) ++total;
+    }
+  }
+  expectDealtTable(host);
+  EXPECT_LT(total, kLimit) << "consecutive codes in touching cells over " << kDeals << " deals; "
+                           << kDeals * 19 / 3 << " expected";
 }
 
 // The deal scales a fraction by 54, so the generator must give far more than 54
