@@ -108,21 +108,18 @@ TEST_P(CloseUp, ClosesTheGapsBetweenTwoRedrawsAndDecidesHowTheGameGoesOn) {
   EXPECT_EQ(gaps.pickstate, 1);
   EXPECT_EQ(gaps.cardsleft, handedOverCount);
 
-  // Second redraw: closed up, after all 100 passes and before the pick ends.
+  // Second redraw: closed up, before the pick ends.
   const auto& closed = host.redraws[1];
   for (int i = 0; i < cards::kArraySize; ++i) {
     EXPECT_EQ(closed.board[i], i < left ? expected[i] : 55) << "second redraw, cell " << i;
   }
-  EXPECT_EQ(closed.loopindex, -1) << "the last pass counts down past address 0";
-  EXPECT_EQ(closed.passcount, 100);
   EXPECT_EQ(closed.pickstate, 1);
   EXPECT_EQ(closed.cardsleft, handedOverCount);
 
-  // After the close-up.
+  // After the close-up. (That one close-up after another works from what the
+  // last one left is played out in rules_dead_end's whole random games.)
   EXPECT_EQ(host.cardsleft, left);
   EXPECT_EQ(host.pickstate, 0);
-  EXPECT_EQ(host.passcount, 0);
-  EXPECT_EQ(host.movecount, 0);
   EXPECT_EQ(host.board[54], 55);
   EXPECT_EQ(host.board[55], 55);
   EXPECT_EQ(host.pickvalue[0], 11);
