@@ -1,13 +1,11 @@
-# The plain libraries (rules, records, sound) may use the C++ standard library and
-# the C library with POSIX, and nothing else: no Qt, no SDL, nothing of platform/ or
+# The plain libraries (rules, records, sound) may use the C and C++ standard
+# libraries and nothing else: no POSIX, no Qt, no SDL, nothing of platform/ or
 # window/. The game's executable depends on two checks per library, so the normal
 # build fails as soon as one of them reaches further:
-#   - every header the preprocessor opens for the library's sources lies in its own
-#     folders or in the standard libraries (tools/check-plain-includes.sh);
-#   - the library's whole archive links into a tiny program with nothing but the
-#     standard libraries, so a call into any other library is an undefined symbol.
-set(RIMBELO_PLAIN_MAIN ${CMAKE_BINARY_DIR}/plain_check_main.cpp)
-file(WRITE ${RIMBELO_PLAIN_MAIN} "int main() { return 0; }\n")
+#   - its files include only their own folders and the C and C++ standard headers,
+#     by name (tools/check-plain-includes.sh);
+#   - its objects use no symbol from outside itself but the C and C++ standard
+#     libraries' (tools/check-plain-symbols.sh, the C names in tools/c-standard-library.txt).
 
 # rimbelo_plain_library(TARGET FOLDERS...): TARGET is built from FOLDERS[0] and may
 # include from FOLDERS and link with the targets built from them.
@@ -36,23 +34,29 @@ function(rimbelo_plain_library target)
     VERBATIM)
   add_custom_target(${target}_includes DEPENDS ${stamp})
 
-  # The archives themselves, not the targets: a library linked in through the
-  # target's own link interface would hide a call into it.
-  set(archives)
+  # Every symbol the library's objects use from outside it (tools/check-plain-symbols.sh).
+  set(archives $<TARGET_FILE:${target}>)
+  set(used_libraries ${target})
   foreach(folder ${folders})
     get_property(built DIRECTORY ${CMAKE_SOURCE_DIR}/${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(lib ${built})
-      list(APPEND archives $<TARGET_FILE:${lib}>)
+      if(NOT lib STREQUAL target)
+        list(APPEND archives $<TARGET_FILE:${lib}>)
+        list(APPEND used_libraries ${lib})
+      endif()
     endforeach()
   endforeach()
-  add_executable(${target}_links ${RIMBELO_PLAIN_MAIN})
-  target_link_libraries(${target}_links PRIVATE -Wl,--whole-archive ${archives} -Wl,--no-whole-archive)
-  foreach(folder ${folders})
-    get_property(built DIRECTORY ${CMAKE_SOURCE_DIR}/${folder} PROPERTY BUILDSYSTEM_TARGETS)
-    add_dependencies(${target}_links ${built})
-  endforeach()
-  set_target_properties(${target}_links PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plain_checks)
-  set_property(GLOBAL APPEND PROPERTY RIMBELO_PLAIN_CHECKS ${target}_includes ${target}_links)
+  set(symbols_stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_symbols.checked)
+  add_custom_command(
+    OUTPUT ${symbols_stamp}
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tools/check-plain-symbols.sh ${symbols_stamp}
+            ${CMAKE_SOURCE_DIR}/tools/c-standard-library.txt ${CMAKE_CXX_COMPILER} ${CMAKE_NM} -- ${archives}
+    DEPENDS ${used_libraries} ${CMAKE_SOURCE_DIR}/tools/check-plain-symbols.sh
+            ${CMAKE_SOURCE_DIR}/tools/c-standard-library.txt
+    COMMENT "Checking that ${target} uses only its own code and the C and C++ standard libraries"
+    VERBATIM)
+  add_custom_target(${target}_symbols DEPENDS ${symbols_stamp})
+  set_property(GLOBAL APPEND PROPERTY RIMBELO_PLAIN_CHECKS ${target}_includes ${target}_symbols)
 endfunction()
 
 rimbelo_plain_library(rimbelo_rules rules)
