@@ -10,16 +10,15 @@
 //   box X,Y,W,H          the box's rectangle relative to the game's window
 //   changed-after N      changes inside the table cells between the map and the screenshot
 // and exits 0. With N 0 the screenshot is exactly the screen at the moment the
-// box appeared, whatever the speed of the machine. Exits 1 when no such box
-// appears within 60 s, 2 on a usage error.
+// box appeared, whatever the speed of the machine. It waits for the box until it
+// is ended (the calling script bounds that wait, after its own play is over, so a
+// slow game never runs into a deadline of the watcher's own); 2 on a usage error.
 #include <QImage>
 #include <QString>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
-#include <poll.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -52,13 +51,7 @@ int main(int argc, char** argv) {
   std::printf("watching\n");
   std::fflush(stdout);
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (!XPending(dpy)) {
-      pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
-      poll(&fd, 1, 100);
-      continue;
-    }
+  for (;;) {
     XEvent event;
     XNextEvent(dpy, &event);
     if (event.type != MapNotify || event.xmap.window == game || x11::titleOf(dpy, event.xmap.window) != title) continue;
@@ -102,6 +95,4 @@ int main(int argc, char** argv) {
     XCloseDisplay(dpy);
     return 0;
   }
-  std::fprintf(stderr, "e2e_box_watch: no window titled %s appeared\n", title.c_str());
-  return 1;
 }

@@ -11,6 +11,7 @@ start_game
 expect_idle_table 10 blank-clock
 
 WATCH_PID=""
+watcher_done() { ! is_running "$WATCH_PID"; }
 # watch_box TITLE: from now on, the first screenshot with a box of that title is taken.
 watch_box() {
   rm -f "$E2E_WORK/box.png" "$E2E_WORK/watch.txt"
@@ -25,9 +26,11 @@ watch_box() {
 # Sets BOX to the box's window id.
 expect_first_box_shows() {
   local pattern=$1 what=$2 status=0 rect changed
+  # The box is due now that the play that brings it is over: a bounded wait from here.
+  poll 10 watcher_done || { stop_pid "$WATCH_PID"; WATCH_PID=""; fail "no box appeared while waiting for $what"; }
   wait "$WATCH_PID" || status=$?
   WATCH_PID=""
-  [ "$status" -eq 0 ] || fail "no box appeared while waiting for $what"
+  [ "$status" -eq 0 ] || fail "the box watcher failed while waiting for $what"
   rect=$(sed -n 's/^box //p' "$E2E_WORK/watch.txt")
   changed=$(sed -n 's/^changed-after //p' "$E2E_WORK/watch.txt")
   note "box at $rect; table changes after it appeared: $changed"
