@@ -97,29 +97,31 @@ for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 # CPU (ns on a CPU, from schedstat) and context switches (each one a wake-up or a preemption)
-# summed over every thread of the given processes.
+# of every thread of the given processes, a line per thread.
 snapshot() {
-  local pid task ns=0 sw=0 a b
+  local pid task a b
   for pid in "$@"; do
     for task in /proc/"$pid"/task/*; do
-      read -r a _ < "$task/schedstat" 2>/dev/null || continue
-      ns=$((ns + a))
+      { read -r a _ < "$task/schedstat"; } 2>/dev/null || continue  # a thread that has just ended
       b=$(awk '/ctxt_switches/ {s += $2} END {print s + 0}' "$task/status" 2>/dev/null || echo 0)
-      sw=$((sw + b))
+      echo "${task##*/} $a $b"
     done
   done
-  echo "$ns $sw"
 }
 # Over $secs seconds: "<cpu % of a core> <wake-ups a second>" for each group of processes
-# given as comma-separated pids, measured over the same seconds.
+# given as comma-separated pids, measured over the same seconds. Threads are matched by id:
+# one that ends in between counts for nothing, one that starts counts from zero.
 measure() {
-  local group before=() after=() i=0
-  for group in "$@"; do before+=("$(snapshot ${group//,/ })"); done
+  local group i=0
+  for group in "$@"; do snapshot ${group//,/ } >"$work/before.$i"; i=$((i + 1)); done
   sleep "$secs"
-  for group in "$@"; do after+=("$(snapshot ${group//,/ })"); done
+  i=0
+  for group in "$@"; do snapshot ${group//,/ } >"$work/after.$i"; i=$((i + 1)); done
+  i=0
   for group in "$@"; do
-    awk -v b="${before[$i]}" -v a="${after[$i]}" -v s="$secs" \
-      'BEGIN{split(b, x, " "); split(a, y, " "); printf "%.2f %.0f\n", (y[1] - x[1]) / 1e7 / s, (y[2] - x[2]) / s}'
+    awk -v s="$secs" 'FNR == NR {ns[$1] = $2; sw[$1] = $3; next}
+                      {c += $2 - ns[$1]; w += $3 - sw[$1]}
+                      END {printf "%.2f %.0f\n", c / 1e7 / s, w / s}' "$work/before.$i" "$work/after.$i"
     i=$((i + 1))
   done
 }
