@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -38,6 +39,20 @@ extern "C" int flock(int fd, int operation) noexcept {
     return -1;
   }
   return static_cast<int>(syscall(SYS_flock, fd, operation));
+}
+
+// While set, the next pread from the start of a file returns these bytes,
+// once, as a reading caught halfway through another copy's in-place rewrite.
+std::optional<std::string> tornReading;
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+  if (tornReading && offset == 0) {
+    const std::size_t n = std::min(count, tornReading->size());
+    std::memcpy(buffer, tornReading->data(), n);
+    tornReading.reset();
+    return static_cast<ssize_t>(n);
+  }
+  return static_cast<ssize_t>(syscall(SYS_pread64, fd, buffer, count, offset));
 }
 
 namespace {
@@ -566,6 +581,23 @@ TEST_F(RecordsFile, AnInPlaceRewriteEndedBeforeTheCutReadsAsTheNewLine) {
   EXPECT_EQ(folderContents(), (std::vector<std::string>{kFile, "second-name.rbl"}));
   host.nokuria();
   EXPECT_EQ(fileBytes("second-name.rbl"), formatRecordLine({1, 1, 1, 0, 70}));
+}
+
+// A copy without the lock (another holds it) may read while a third rewrites
+// the file in place: a reading that does not match the next one is read again.
+TEST_F(RecordsFile, AReadingTornByAnInPlaceRewriteIsReadAgain) {
+  const std::string before = formatRecordLine({1, 1, 1, 1, 100});
+  const std::string after = formatRecordLine({1, 2, 1, 0, 100});
+  putFile(kFile, after);
+  PosixFiles other;
+  std::string reason;
+  const auto held = other.lock(kFile, RecordStorage::Wait::WhilePlaying, reason);
+  ASSERT_NE(held, nullptr) << reason;
+  RecordsHost host(std::make_unique<PosixFiles>(std::chrono::milliseconds(0)));
+  tornReading = after.substr(0, 20) + before.substr(20);  // reads as {1, 2, 1, 1, 100}
+  host.lood();
+  EXPECT_FALSE(tornReading);
+  EXPECT_EQ(host.records(), (RecordCounters{1, 2, 1, 0, 100}));
 }
 
 // Where no lock can be had at all the game says so once, and still writes.

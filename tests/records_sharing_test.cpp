@@ -18,6 +18,7 @@
 namespace {
 
 const std::string kFile = "kiroku.rbl";
+std::string kFreshLine() { return formatRecordLine({0, 0, 0, 0, 9999}); }
 
 using RecordsSharing = RecordsFolder;
 
@@ -216,6 +217,32 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"NoFileYet", [] {}, "one/kiroku.rbl", "one/kiroku.rbl", false},
         LockCase{"NoFileYetThenMade", [] {}, "one/kiroku.rbl", "one/kiroku.rbl", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A copy that waited for the lock of a file that did not exist yet finds on
+// getting it that the file has been made meanwhile: it takes the file's own
+// lock instead, and leaves no temporary behind.
+TEST_F(RecordsSharing, AFileMadeWhileWaitingIsLockedItself) {
+  PosixFiles maker;
+  std::string reason;
+  auto making = maker.lock(kFile, RecordStorage::Wait::WhilePlaying, reason);
+  ASSERT_NE(making, nullptr) << reason;
+  std::unique_ptr<RecordStorage::Lock> waited;
+  std::thread waiter([&] {
+    PosixFiles files;
+    std::string why;
+    waited = files.lock(kFile, RecordStorage::Wait::BeforeExit, why);
+  });
+  // Once the waiter waits, the file appears (made by hand) and the maker ends
+  // without writing; a waiter that came later locks the file at once.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  putFile(kFile, kFreshLine());
+  making.reset();
+  waiter.join();
+  ASSERT_NE(waited, nullptr);
+  PosixFiles third(std::chrono::milliseconds(0));
+  EXPECT_EQ(third.lock(kFile, RecordStorage::Wait::WhilePlaying, reason), nullptr);
+  EXPECT_EQ(folderContents(), std::vector<std::string>{kFile});
+}
 
 // Several copies booking at the same moment, each with the game's own waits:
 // the lock lets each read-modify-write run alone, results that met a busy

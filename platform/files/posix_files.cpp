@@ -338,13 +338,7 @@ RecordStorage::Outcome PosixFiles::replaceWhole(const std::string& real, int mod
   if (fd < 0) return {false, because(real, errno)};
   bool ok = (mode < 0 || fchmod(fd, static_cast<mode_t>(mode)) == 0) && writeAll(fd, text, 0) &&
             ftruncate(fd, static_cast<off_t>(text.size())) == 0 && fsync(fd) == 0;
-  if (ok && mode >= 0) {
-    ok = rename(temporary.c_str(), real.c_str()) == 0;
-  } else if (ok) {
-    // No file yet: a name of its own, so that one made meanwhile is never overwritten.
-    ok = link(temporary.c_str(), real.c_str()) == 0;
-    if (ok) unlink(temporary.c_str());
-  }
+  ok = ok && rename(temporary.c_str(), real.c_str()) == 0;
   if (!ok) {
     const int error = errno;
     unlink(temporary.c_str());

@@ -20,9 +20,7 @@
 //   Waited for at most lockWait, or exitLockWait for the last write.
 // - Whole-file write: the bytes go to "<file>.new" beside the real file (a
 //   link is followed, so it stays a link), which is synced and renamed over the
-//   file (or, when there is no file, linked to its name, so that a file made
-//   meanwhile by someone else is never overwritten); the folder is synced
-//   after. Only the holder of the file's lock uses "<file>.new", so a program
+//   file; the folder is synced after. Only the holder of the file's lock uses "<file>.new", so a program
 //   ended at the wrong moment leaves at most that one file, which the next
 //   write takes over.
 // - In place: a file with other hard links, or one beside which no new file
