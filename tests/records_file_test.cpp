@@ -373,7 +373,9 @@ TEST_P(RecordsLinkedFile, ResultsGoThroughTheLink) {
   RecordsHost host;
   host.lood();
   EXPECT_EQ(host.records(), c.before);
-  if (c.keptCopy) EXPECT_EQ(fileBytes(c.keptCopy), c.realBytes);
+  if (c.keptCopy) {
+    EXPECT_EQ(fileBytes(c.keptCopy), c.realBytes);
+  }
   host.nokuria();
   host.elapsed = 70;
   host.kuria();
@@ -387,8 +389,9 @@ TEST_P(RecordsLinkedFile, ResultsGoThroughTheLink) {
   for (const char* folder : {".", "shared"})
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       const std::string name = entry.path().lexically_relative(".").string();
-      if (name.rfind("kiroku.rbl.", 0) == 0 || name.rfind("shared/kiroku.rbl.", 0) == 0)
+      if (name.rfind("kiroku.rbl.", 0) == 0 || name.rfind("shared/kiroku.rbl.", 0) == 0) {
         EXPECT_EQ(name, c.keptCopy ? c.keptCopy : "") << entry.path();
+      }
     }
 }
 

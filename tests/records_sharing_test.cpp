@@ -183,8 +183,9 @@ TEST_P(RecordsOneLock, IsTheSameWhateverTheName) {
   std::string reason;
   const auto held = first.lock(GetParam().first, RecordStorage::Wait::WhilePlaying, reason);
   ASSERT_NE(held, nullptr);
-  if (GetParam().holderWrites)
+  if (GetParam().holderWrites) {
     ASSERT_TRUE(first.replace(GetParam().first, formatRecordLine({0, 1, 0, 0, 9999})).done);
+  }
   EXPECT_EQ(second.lock(GetParam().second, RecordStorage::Wait::WhilePlaying, reason), nullptr);
   EXPECT_NE(reason.find("locked"), std::string::npos) << reason;
 }
@@ -226,9 +227,9 @@ TEST_F(RecordsSharing, AFileMadeWhileWaitingIsLockedItself) {
   std::string reason;
   auto making = maker.lock(kFile, RecordStorage::Wait::WhilePlaying, reason);
   ASSERT_NE(making, nullptr) << reason;
+  PosixFiles files;  // outlives the lock it gives
   std::unique_ptr<RecordStorage::Lock> waited;
   std::thread waiter([&] {
-    PosixFiles files;
     std::string why;
     waited = files.lock(kFile, RecordStorage::Wait::BeforeExit, why);
   });
@@ -274,7 +275,9 @@ TEST_P(RecordsManyCopies, BookingAtOnceLoseNothing) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_))
       ASSERT_EQ(lchown(entry.path().c_str(), uid, gid), 0);
   }
-  if (c.folderMode != 0) ASSERT_EQ(chmod(folder_.c_str(), c.folderMode), 0);
+  if (c.folderMode != 0) {
+    ASSERT_EQ(chmod(folder_.c_str(), c.folderMode), 0);
+  }
   int go[2];
   ASSERT_EQ(pipe(go), 0);
   std::fflush(nullptr);

@@ -20,17 +20,16 @@
 //   Waited for at most lockWait, or exitLockWait for the last write.
 // - Whole-file write: the bytes go to "<file>.new" beside the real file (a
 //   link is followed, so it stays a link), which is synced and renamed over the
-//   file; the folder is synced after. Only the holder of the file's lock uses "<file>.new", so a program
-//   ended at the wrong moment leaves at most that one file, which the next
-//   write takes over.
+//   file; the folder is synced after. Only a copy holding the lock uses
+//   "<file>.new", so a program ended at the wrong moment leaves at most that
+//   one file, which the next write takes over.
 // - In place: a file with other hard links, or one beside which no new file
 //   can be written (a folder the player may not add to), gets the new bytes
 //   over its old ones in one write, then is cut to their length and synced.
 //   When the write fails halfway the old bytes are put back. Once the new bytes
 //   are in, the write counts as done, even if the sync then fails (told).
-// - Reading: a file replaced whole is read in one go; one rewritten in place
-//   may be read mid-write by a copy without the lock, so it is read until two
-//   readings agree.
+// - Reading: a copy without the lock may read a file mid-way through an
+//   in-place rewrite, so every file is read until two readings agree.
 // - Never blocks on a named pipe, a device or a folder at the path: anything but
 //   a plain file is reported as one that cannot be opened, and left alone.
 class PosixFiles : public RecordStorage {
