@@ -170,6 +170,10 @@ for kind in "first START" "later START" "pick" "cancel" "take" "game-ending take
   row "click to last change: $kind" "${ms:--} ms" "<= 16.7 ms" \
       "$(verdict "$ms" 16.7)${ms:+ ($(frame_of "$ms") frame, median of $n)}"
 done
+# The winning take's tail: one click in ten may take this long.
+win_p90=$(click_column "game-ending take (win)" 1)
+row "click to last change: winning take, 90th pct" "${win_p90:--} ms" "<= 16.7 ms" \
+    "$(verdict "$win_p90" 16.7)${win_p90:+ ($(frame_of "$win_p90") frame)}"
 row "one take (game goes on), offscreen" "$take_ms ms" "<= 2 ms" "$(verdict "$take_ms" 2)"
 row "one take that ends the game, offscreen" "$last_take_ms ms" "<= 2 ms" "$(verdict "$last_take_ms" 2)"
 row "record file write (sabe, on the build's disk)" "${write_ms:--} ms" "-" "-"

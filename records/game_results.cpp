@@ -37,12 +37,12 @@ RecordCounters MatchRecords::applyBookings(const std::vector<Booking>& bookings,
 
 void MatchRecords::kuria() {
   switchMusic("yatta.mid");
-  book({Booking::Kind::Win, game_.elapsed, {}});
+  book({Booking::Kind::Win, game_.elapsed, {}}, writeAfterShowing());
   enterGameOver();
 }
 
 void MatchRecords::nokuria() {
-  book({Booking::Kind::Loss, 0, {}});
+  book({Booking::Kind::Loss, 0, {}}, writeAfterShowing());
   enterGameOver();
 }
 

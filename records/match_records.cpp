@@ -47,9 +47,18 @@ void MatchRecords::lood() { settle(); }
 
 void MatchRecords::sabe() { book({Booking::Kind::Whole, 0, counters()}); }
 
-void MatchRecords::book(const Booking& booking) {
+void MatchRecords::book(const Booking& booking, bool writeLater) {
   waiting_.push_back(booking);
-  settle();
+  if (!writeLater) {
+    settle();
+    return;
+  }
+  setCounters(applyBookings(waiting_, known_));
+  composeLines();
+}
+
+void MatchRecords::writeWaiting() {
+  if (!waiting_.empty()) settle();
 }
 
 // Under the file's lock: read what the file holds now, apply the results still

@@ -41,6 +41,8 @@ public:
   // False, after a line on standard error, when they are lost.
   bool writeBeforeExit();
   bool resultsWaiting() const { return !waiting_.empty(); }
+  // Writes the results still waiting, if there are any.
+  void writeWaiting();
 
   // The four record lines as they were last composed (UTF-8).
   std::string recordLine(int index) const { return lines_[index]; }
@@ -54,6 +56,13 @@ protected:
   virtual void hideButtons() = 0;     // hide Picture5..Picture8 in that order
   // One line for the player about the record file; by default on standard error.
   virtual void tellPlayer(const std::string& line);
+  // Whether the write of a won or lost game may wait until the result is on
+  // the screen. By default it may not: the file holds the result before the
+  // booking returns. A window that says yes arranges to call writeWaiting()
+  // once the record panel is up; until then the counters and the lines show
+  // the result on what the file held when last read, and the next booking,
+  // lood and writeBeforeExit write it all the same.
+  virtual bool writeAfterShowing() { return false; }
 
 private:
   // One change to the counters, kept until the file holds it.
@@ -68,7 +77,7 @@ private:
 
   RecordCounters counters() const;
   void setCounters(const RecordCounters& counters);
-  void book(const Booking& booking);
+  void book(const Booking& booking, bool writeLater = false);
   void settle(RecordStorage::Wait wait = RecordStorage::Wait::WhilePlaying);
   void composeLines();
   void enterGameOver();

@@ -1,9 +1,12 @@
 // Form1: the window and every control with its place, size, border, colours and start state.
 #include "window/form1.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include "window/art/art.h"
 #include "window/art/baked/baked_art.h"
@@ -195,3 +198,16 @@ void Form1::setLabel(int index, const std::string& utf8Text) { Label1[index]->se
 void Form1::disableTimer1() { Timer1.setEnabled(false); }
 
 void Form1::showRecordPanel() { Picture13->show(); }
+
+bool Form1::writeAfterShowing() {
+  // Runs when the click's handler has returned: whatever it changed on the
+  // window is painted and sent to the window system first (a control just
+  // shown asks for its paint through a posted event of its own), then the
+  // write. An ending program writes in writeBeforeExit instead.
+  QTimer::singleShot(0, this, [this] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    writeWaiting();
+  });
+  return true;
+}

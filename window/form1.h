@@ -106,6 +106,9 @@ protected:
   void setLabel(int index, const std::string& utf8Text) override;
   void disableTimer1() override;
   void showRecordPanel() override;
+  // A won or lost game's record file write (with its sync) runs once the
+  // record panel is on the screen, not between the click and the panel.
+  bool writeAfterShowing() override;
 
 private:
   void createControls();
