@@ -11,25 +11,8 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
-#include <mutex>
-#include <pthread.h>
-#include <set>
 
 namespace {
-
-// The windows whose surfaces are kept warm, for the fork handler.
-std::mutex g_warmMutex;
-std::set<KeptWindow*> g_warmWindows;
-
-// In the parent after a fork (on whichever thread forked): every page that
-// the parent writes next faults once, so the windows warm their surfaces
-// again on their own thread.
-void afterForkInParent() {
-  std::lock_guard<std::mutex> lock(g_warmMutex);
-  for (KeptWindow* window : g_warmWindows) {
-    QMetaObject::invokeMethod(window, [window] { window->keepSurfacesWarm({}, {}); }, Qt::QueuedConnection);
-  }
-}
 
 void writeEveryPage(QImage& image) {
   uchar* bits = image.bits();  // a shared picture becomes this surface's own here
@@ -68,29 +51,12 @@ QMargins KeptWindow::frameMargins() const {
   return handle && isVisible() ? handle->frameMargins() : QMargins();
 }
 
-KeptWindow::~KeptWindow() {
-  std::lock_guard<std::mutex> lock(g_warmMutex);
-  g_warmWindows.erase(this);
-}
+KeptWindow::~KeptWindow() = default;
 
-void KeptWindow::keepSurfacesWarm(std::vector<Surface*> drawnOn, std::vector<Surface*> readFrom) {
-  static std::once_flag registered;
-  std::call_once(registered, [] { pthread_atfork(nullptr, afterForkInParent, nullptr); });
-  {
-    std::lock_guard<std::mutex> lock(g_warmMutex);
-    g_warmWindows.insert(this);
-  }
-  if (!drawnOn.empty() || !readFrom.empty()) {
-    drawnOn_ = std::move(drawnOn);
-    readFrom_ = std::move(readFrom);
-  }
-  warmSurfaces();
-}
-
-void KeptWindow::warmSurfaces() {
+void KeptWindow::warmSurfaces(const std::vector<Surface*>& drawnOn, const std::vector<Surface*>& readFrom) {
   writeEveryPage(image_);
-  for (Surface* surface : drawnOn_) writeEveryPage(surface->keptImage());
-  for (Surface* surface : readFrom_) readEveryPage(surface->keptImage());
+  for (Surface* surface : drawnOn) writeEveryPage(surface->keptImage());
+  for (Surface* surface : readFrom) readEveryPage(surface->keptImage());
   if (isVisible() && !ended_) repaint();
 }
 

@@ -31,11 +31,9 @@ public:
   // on become the surfaces' own (a picture still shared with the program's
   // pixels is copied now) and every page of them is written once; the pages
   // of the pictures that are only read from are read once; and the window is
-  // painted once through to the screen. Runs now, and again soon after the
-  // process has forked (a library starting a helper program), since from
-  // then on the first write to each page would cost a page fault. Meant for
-  // the idle moment after the first frame, before the player can click.
-  void keepSurfacesWarm(std::vector<Surface*> drawnOn, std::vector<Surface*> readFrom);
+  // painted once through to the screen. Meant for the idle moment after the
+  // first frame, before the player can click.
+  void warmSurfaces(const std::vector<Surface*>& drawnOn, const std::vector<Surface*>& readFrom);
 
   // Places the window so that its outer frame is centred on the whole screen.
   // The frame is known only once the window manager has framed the shown
@@ -71,8 +69,6 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  void warmSurfaces();
-  std::vector<Surface*> drawnOn_, readFrom_;
   QImage image_;
   QRect copied_;  // changed by copies since the last refresh
   bool copiedSinceRefresh_ = false;

@@ -8,8 +8,6 @@
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "window/art/baked/baked_art.h"
@@ -218,18 +216,4 @@ TEST_F(WindowScreen, AfterTheFirstFrameNoPictureDrawnOnIsStillShared) {
   }
   // The card sheets are only read from and stay shared.
   EXPECT_EQ(form->Picture1->keptImage().constBits(), art::baked::cardSheet().constBits());
-}
-
-// After the process forks, the window warms its surfaces again on its own
-// thread, and paints itself once through to the screen.
-TEST_F(WindowScreen, AfterAForkTheWindowWarmsItsSurfacesAgain) {
-  QApplication::processEvents();
-  PaintCounter paints(form.get());
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  ASSERT_GT(child, 0);
-  waitpid(child, nullptr, 0);
-  EXPECT_TRUE(paints.rects.empty()) << "the warm-up belongs on the window's thread, not in the fork";
-  QApplication::processEvents();
-  EXPECT_EQ(paints.rects, std::vector<QRect>{form->rect()});
 }

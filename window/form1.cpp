@@ -144,8 +144,8 @@ void Form1::prepareAudio() {
   // The table image, its highlighted twin, the buttons, the clock and the
   // window are drawn on from the first START; the card sheets are read, and
   // the record panel's picture, which shows at the end of every game.
-  keepSurfacesWarm({Picture2, Picture3, Picture5, Picture6, Picture7, Picture8, Picture9, Picture10, Picture12},
-                   {Picture1, Picture4, Picture11, Picture13});
+  warmSurfaces({Picture2, Picture3, Picture5, Picture6, Picture7, Picture8, Picture9, Picture10, Picture12},
+               {Picture1, Picture4, Picture11, Picture13});
   warmRecordLines();
 }
 
