@@ -28,17 +28,8 @@ public:
 // screen scaled by 1.25 to 2; the window system scales the rest smoothly).
 int keptImageRatio();
 
-// A blank kept image of the given logical size at the given ratio. A large
-// one takes its pixels from the memory made ready below while that lasts.
+// A blank kept image of the given logical size at the given ratio.
 QImage newKeptImage(int width, int height, int ratio);
-
-// Makes the pixels of the first large kept images ready ahead of use: a
-// helper thread maps the given number of bytes and writes every page of them
-// while the program goes on starting, so that the images made from them do
-// not each pay a page fault per page on the window's thread. Called once,
-// early (before the application object is made). The memory lasts as long as
-// the program, and so must the images made from it.
-void prepareKeptImageMemory(std::size_t bytes);
 
 // Plain copy of the w x h rectangle at (sx, sy) of src to (dx, dy) of dst,
 // pixel for pixel, all in logical pixels. Whatever falls outside either image

@@ -81,51 +81,6 @@ TEST(WindowPlatformCopy, ClippedCopyGivesExactlyTheSourcePixels) {
   }
 }
 
-// The pixels made ready ahead of use: large kept images take them in turn,
-// each its own stretch, written in place; small images, images asked for once
-// they are used up, and images at another ratio that no longer fit are made as
-// usual. (Each test runs in a process of its own, so the memory is this test's.)
-TEST(WindowPlatformReadyMemory, LargeImagesTakeTheReadyPixelsInTurnAndTheRestAreMadeAsUsual) {
-  constexpr int kWidth = 600, kHeight = 500;
-  constexpr qsizetype kBytes = 4 * kWidth * kHeight;
-  prepareKeptImageMemory(3 * kBytes + 3 * 64);
-
-  QImage first = newKeptImage(kWidth, kHeight, 1);
-  const QImage small = newKeptImage(20, 20, 1);
-  QImage second = newKeptImage(kWidth / 2, kHeight / 2, 2);  // the same device pixels at ratio 2
-  QImage third = newKeptImage(kWidth, kHeight, 1);
-  const QImage beyond = newKeptImage(kWidth, kHeight, 1);
-
-  const uchar* start = first.constBits();
-  const uchar* end = third.constBits() + kBytes;
-  auto fromReady = [&](const QImage& image) {
-    return image.constBits() >= start && image.constBits() + image.sizeInBytes() <= end;
-  };
-  for (const QImage* image : {&std::as_const(first), &std::as_const(second), &std::as_const(third), &beyond}) {
-    EXPECT_EQ(image->size(), QSize(kWidth, kHeight));
-    EXPECT_EQ(image->format(), QImage::Format_RGB32);
-    EXPECT_EQ(image->bytesPerLine(), 4 * kWidth);
-  }
-  EXPECT_EQ(second.devicePixelRatio(), 2);
-  EXPECT_EQ(second.constBits() - first.constBits(), kBytes) << "one after the other";
-  EXPECT_EQ(third.constBits() - second.constBits(), kBytes);
-  EXPECT_TRUE(fromReady(second));
-  EXPECT_FALSE(fromReady(small)) << "a small image is made as usual";
-  EXPECT_FALSE(fromReady(beyond)) << "the ready memory is used up";
-
-  // Each writes its own pixels, in place.
-  const uchar* before = first.constBits();
-  second.fill(Qt::blue);
-  third.fill(Qt::green);
-  first.fill(Qt::red);
-  EXPECT_EQ(first.constBits(), before);
-  for (const auto& [image, colour] : {std::pair{&first, QColor(Qt::red)}, std::pair{&second, QColor(Qt::blue)},
-                                      std::pair{&third, QColor(Qt::green)}}) {
-    EXPECT_EQ(image->pixel(0, 0), colour.rgb());
-    EXPECT_EQ(image->pixel(kWidth - 1, kHeight - 1), colour.rgb());
-  }
-}
-
 using WindowPlatform = WindowTest;
 
 TEST_F(WindowPlatform, OffScreenSurfacesKeepWhatIsDrawnAndCopyItBackExactly) {

@@ -3,15 +3,8 @@
 
 #include "platform/platform.h"
 #include "window/form1.h"
-#include "window/layout.h"
 
 int main(int argc, char** argv) {
-  // The window's image, the table image and its highlighted twin (at a
-  // ratio of 1), drawn on before the first frame.
-  prepareKeptImageMemory(4 * (std::size_t{layout::kClient.width} * layout::kClient.height +
-                              std::size_t{layout::kTableImage.width} * layout::kTableImage.height +
-                              std::size_t{layout::kHighlightImage.width} * layout::kHighlightImage.height) +
-                         3 * 64);
   QApplication app(argc, argv);
   loadStandardButtonTexts();  // the boxes' buttons in Japanese, or in English without the translation
   // The one place the program's own services are made: the sound on SDL2_mixer
