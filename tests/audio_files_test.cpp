@@ -46,6 +46,7 @@ public:
     ops.open = &HeldFolder::open;
     ops.read = &HeldFolder::read;
     session_ = fuse_session_new(&args, &ops, sizeof ops, this);
+    fuse_opt_free_args(&args);  // the session may have copied the arguments to add its own
     if (session_ && fuse_session_mount(session_, mountPoint_.c_str()) == 0) {
       mounted_ = true;
       loop_ = std::thread([this] { serve(); });
