@@ -86,14 +86,14 @@ bool startsLikeWave(const std::vector<std::uint8_t>& b) {
 // nothing when the bytes are not a wave SDL can read, or hold no whole frame.
 std::vector<std::int16_t> decodeWave(const std::vector<std::uint8_t>& bytes) {
   if (!startsLikeWave(bytes)) return {};
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wave{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &data, &length))
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &wave, &data, &length))
     return {};
   std::vector<std::int16_t> out;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, SdlAudioWorker::kChannels,
+  if (SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, SdlAudioWorker::kChannels,
                         SdlAudioWorker::kSampleRate) >= 0) {
     std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
     std::memcpy(work.data(), data, length);
