@@ -15,7 +15,7 @@ class EffectsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     mm.warmUp();
-    ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+    ASSERT_TRUE(mm.waitUntilWarm(kPatience));
     ASSERT_EQ(mm.audioState(), SdlMultimedia::AudioState::Ready);
   }
   ScratchFolder folder;

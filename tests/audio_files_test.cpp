@@ -261,7 +261,7 @@ TEST(SoundFilesOnAHeldFolderTest, NoCallWaitsForTheFolderAndEachFileIsOpenedOnce
   Warnings warnings;
   SdlMultimedia mm{{meter.tap(), warnings.sink()}};
   mm.warmUp();
-  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  ASSERT_TRUE(mm.waitUntilWarm(kPatience));
   ASSERT_EQ(mm.audioState(), SdlMultimedia::AudioState::Ready);
 
   // Every command the game sends, and an effect, while nothing on the folder answers.
@@ -297,7 +297,7 @@ TEST(SoundFilesOnAHeldFolderTest, EndingDoesNotWaitForAReadThatNeverReturns) {
   Warnings warnings;
   auto mm = std::make_unique<SdlMultimedia>(SdlMultimedia::Options{{}, warnings.sink()});
   mm->warmUp();
-  ASSERT_TRUE(mm->waitUntilWarm(std::chrono::seconds(10)));
+  ASSERT_TRUE(mm->waitUntilWarm(kPatience));
   const bool returned = returnWhileHeld(held, [&] {
     mm->mciSendString(openCommand(tune), nullptr, 0);
     mm->mciSendString("play bgm", nullptr, 0);

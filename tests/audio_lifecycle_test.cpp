@@ -34,7 +34,7 @@ TEST(LifecycleTest, MusicSentBeforeWarmUpPlaysOnceItIsDone) {
   ASSERT_EQ(mm.mciSendString("play bgm", nullptr, 0), mci::kOk);
   EXPECT_EQ(status(mm), "playing");
   mm.warmUp();
-  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  ASSERT_TRUE(mm.waitUntilWarm(kPatience));
   SKIP_WITHOUT_SOUNDFONT(warnings);
   EXPECT_TRUE(waitFor([&] { return status(mm) == "stopped"; }));
   EXPECT_GT(meter.loudFrames(), 0u);
@@ -46,7 +46,7 @@ TEST(LifecycleTest, NoAudioDeviceMeansSilenceCodesAndOneLine) {
   Warnings warnings;
   SdlMultimedia mm{{{}, warnings.sink()}};
   mm.warmUp();
-  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  ASSERT_TRUE(mm.waitUntilWarm(kPatience));
   EXPECT_EQ(mm.audioState(), SdlMultimedia::AudioState::Silent);
   const std::string tune = writeShortTune(folder);
   for (const std::string& command : {openCommand(tune), std::string("play bgm"), std::string("stop bgm"),
@@ -66,12 +66,12 @@ TEST(LifecycleTest, SecondPlayerFindsTheOutputBusy) {
   Warnings first, second;
   SdlMultimedia a{{{}, first.sink()}};
   a.warmUp();
-  ASSERT_TRUE(a.waitUntilWarm(std::chrono::seconds(10)));
+  ASSERT_TRUE(a.waitUntilWarm(kPatience));
   ASSERT_EQ(a.audioState(), SdlMultimedia::AudioState::Ready);
   {
     SdlMultimedia b{{{}, second.sink()}};
     b.warmUp();
-    ASSERT_TRUE(b.waitUntilWarm(std::chrono::seconds(10)));
+    ASSERT_TRUE(b.waitUntilWarm(kPatience));
     EXPECT_EQ(b.audioState(), SdlMultimedia::AudioState::Silent);
     EXPECT_EQ(b.mciSendString(openCommand(writeShortTune(folder)), nullptr, 0), mci::kNoAudioDevice);
     EXPECT_EQ(second.all().size(), 1u);
@@ -86,7 +86,7 @@ TEST(LifecycleTest, NoSoundfontMeansNoMusicButEffects) {
   Warnings warnings;
   SdlMultimedia mm{{meter.tap(), warnings.sink()}};
   mm.warmUp();
-  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  ASSERT_TRUE(mm.waitUntilWarm(kPatience));
   EXPECT_EQ(mm.mciSendString(openCommand(writeShortTune(folder)), nullptr, 0), mci::kNoSoundfont);
   std::int32_t code;
   status(mm, &code);
@@ -145,7 +145,7 @@ TEST(LifecycleTest, ABrokenSoundfontMeansOneLineEffectsAndNoMusic) {
       CapturedStandardError captured(folder.file("stderr.txt"));
       SdlMultimedia mm{{meter.tap(), [&](const std::string& line) { lines.push_back(line); }}};
       mm.warmUp();
-      ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10))) << c.what;
+      ASSERT_TRUE(mm.waitUntilWarm(kPatience)) << c.what;
       EXPECT_EQ(mm.audioState(), SdlMultimedia::AudioState::Ready) << c.what;
       EXPECT_EQ(mm.mciSendString(openCommand(writeShortTune(folder)), nullptr, 0), mci::kNoSoundfont) << c.what;
       EXPECT_TRUE(mm.sndPlaySound(writeToneWave(folder, "t.wav", 0.1), Multimedia::kSndSync)) << c.what;
@@ -169,7 +169,7 @@ TEST(LifecycleTest, DestroyingWhilePlayingIsClean) {
     mm.mciSendString(openCommand(tune), nullptr, 0);
     mm.mciSendString("play bgm", nullptr, 0);
     mm.warmUp();
-    ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+    ASSERT_TRUE(mm.waitUntilWarm(kPatience));
     EXPECT_TRUE(mm.sndPlaySound(tone, Multimedia::kSndAsync));
   }
   SdlMultimedia cold;  // never warmed: nothing to shut down
@@ -182,7 +182,7 @@ TEST(LifecycleTest, LoopCheckRestartsTheTuneAfterItEnds) {
   Warnings warnings;
   SdlMultimedia mm{{meter.tap(), warnings.sink()}};
   mm.warmUp();
-  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  ASSERT_TRUE(mm.waitUntilWarm(kPatience));
   SKIP_WITHOUT_SOUNDFONT(warnings);
   Sound sound(mm);
   sound.startMusic(writeShortTune(folder));
@@ -210,7 +210,7 @@ TEST(LifecycleTest, MissingMusicFilesLeaveTheGameSilentAndUnaffected) {
     OutputMeter meter;
     SdlMultimedia mm{{meter.tap(), [](const std::string&) {}}};
     mm.warmUp();
-    ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+    ASSERT_TRUE(mm.waitUntilWarm(kPatience));
     Sound sound(mm);
     sound.startMusic("rimbelo.mid");
     std::int32_t code = mci::kOk;

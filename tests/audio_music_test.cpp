@@ -26,7 +26,7 @@ class MusicTest : public ::testing::Test {
 protected:
   void SetUp() override {
     mm.warmUp();
-    ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+    ASSERT_TRUE(mm.waitUntilWarm(kPatience));
     ASSERT_EQ(mm.audioState(), SdlMultimedia::AudioState::Ready);
   }
   std::int32_t send(const std::string& command) { return mm.mciSendString(command, nullptr, 0); }
@@ -322,7 +322,7 @@ TEST(AudioSoundfontTest, IsReadDuringTheWarmUpOnly) {
   Warnings warnings;
   SdlMultimedia mm{{meter.tap(), warnings.sink()}};
   mm.warmUp();
-  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  ASSERT_TRUE(mm.waitUntilWarm(kPatience));
   ASSERT_TRUE(warnings.all().empty()) << warnings.all()[0];
   std::filesystem::remove(folder.file("copy.sf2"));
   for (const char* name : {"first.mid", "second.mid"}) {

@@ -32,7 +32,7 @@ TEST(OutputTest, ClosesWhenNothingHasSoundedForAWhileAndOpensForTheNextSound) {
   Warnings warnings;
   SdlMultimedia mm{{meter.tap(), warnings.sink()}};
   mm.warmUp();
-  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  ASSERT_TRUE(mm.waitUntilWarm(kPatience));
   ASSERT_EQ(mm.audioState(), SdlMultimedia::AudioState::Ready);
   const std::string tone = writeToneWave(folder, "tone.wav", 0.1);
   const std::string tune = writeToneWave(folder, "tune.wav", 0.3);
@@ -46,9 +46,13 @@ TEST(OutputTest, ClosesWhenNothingHasSoundedForAWhileAndOpensForTheNextSound) {
   EXPECT_TRUE(waitFor([&] { return !mixerOpen(); }, kClosing)) << "after the warm-up";
   for (const auto& c : cases) {
     const std::uint64_t heard = meter.loudFrames();
-    if (c.effect) EXPECT_TRUE(mm.sndPlaySound(tone, Multimedia::kSndAsync)) << c.what;
+    if (c.effect) {
+      EXPECT_TRUE(mm.sndPlaySound(tone, Multimedia::kSndAsync)) << c.what;
+    }
     for (const std::string& command : c.commands) EXPECT_EQ(mm.mciSendString(command, nullptr, 0), mci::kOk) << command;
-    if (c.commands.size() < 3) EXPECT_TRUE(waitFor([&] { return meter.loudFrames() > heard + kRate / 50; })) << c.what;
+    if (c.commands.size() < 3) {
+      EXPECT_TRUE(waitFor([&] { return meter.loudFrames() > heard + kRate / 50; })) << c.what;
+    }
     EXPECT_TRUE(waitFor([&] { return !mixerOpen() && !mm.outputOpen(); }, kClosing)) << c.what;
   }
   // A tune that was stopped carries on from where it stood when the output opens again.
@@ -81,7 +85,7 @@ TEST(OutputTest, ALostOutputIsSaidOnceStopsAndComesBackAtTheNextSound) {
   Warnings warnings;
   SdlMultimedia mm{{meter.tap(), warnings.sink()}};
   mm.warmUp();
-  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(10)));
+  ASSERT_TRUE(mm.waitUntilWarm(kPatience));
   ASSERT_EQ(mm.audioState(), SdlMultimedia::AudioState::Ready);
   ASSERT_EQ(mm.mciSendString(openCommand(writeToneWave(folder, "long.wav", 30.0)), nullptr, 0), mci::kOk);
   ASSERT_EQ(mm.mciSendString("play bgm", nullptr, 0), mci::kOk);
@@ -146,7 +150,7 @@ TEST(OutputTest, NoServerAndNoCardGiveOneLine) {
     CapturedStandardError captured(folder.file("stderr.txt"));
     SdlMultimedia mm{{{}, warnings.sink()}};
     mm.warmUp();
-    const bool settled = mm.waitUntilWarm(std::chrono::seconds(10));
+    const bool settled = mm.waitUntilWarm(kPatience);
     state = mm.audioState();
     printed = captured.text();
     ASSERT_TRUE(settled);

@@ -54,7 +54,7 @@ TEST(SoundfontTest, TheFirstEntryThatLoadsIsUsed) {
   Warnings warnings;
   SdlMultimedia mm{{meter.tap(), warnings.sink()}};
   mm.warmUp();
-  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(20)));
+  ASSERT_TRUE(mm.waitUntilWarm(kPatience));
   EXPECT_TRUE(warnings.all().empty()) << warnings.all()[0];
   ASSERT_EQ(mm.mciSendString("open \"" + writeShortTune(folder) + "\" alias bgm", nullptr, 0), mci::kOk);
   ASSERT_EQ(mm.mciSendString("play bgm", nullptr, 0), mci::kOk);
@@ -71,7 +71,7 @@ TEST(SoundfontTest, NoEntryThatLoadsMeansOneLineNamingThem) {
   Warnings warnings;
   SdlMultimedia mm{{{}, warnings.sink()}};
   mm.warmUp();
-  ASSERT_TRUE(mm.waitUntilWarm(std::chrono::seconds(20)));
+  ASSERT_TRUE(mm.waitUntilWarm(kPatience));
   EXPECT_EQ(mm.mciSendString("open \"" + writeShortTune(folder) + "\" alias bgm", nullptr, 0), mci::kNoSoundfont);
   const auto lines = warnings.all();
   ASSERT_EQ(lines.size(), 1u);

@@ -96,14 +96,14 @@ std::vector<std::int16_t> decodeWave(const std::vector<std::uint8_t>& bytes) {
   if (SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, SdlAudioWorker::kChannels,
                         SdlAudioWorker::kSampleRate) >= 0) {
     std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(work.data(), data, length);
+    if (length > 0) std::memcpy(work.data(), data, length);  // an empty wave has no buffer to copy into
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
     if (!cvt.needed || SDL_ConvertAudio(&cvt) == 0) {
       const std::size_t bytesOut = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
       const std::size_t frames = bytesOut / kBytesPerFrame;
       out.resize(frames * SdlAudioWorker::kChannels);
-      std::memcpy(out.data(), work.data(), frames * kBytesPerFrame);
+      if (frames > 0) std::memcpy(out.data(), work.data(), frames * kBytesPerFrame);
     }
   }
   SDL_FreeWAV(data);

@@ -148,9 +148,12 @@ struct Warnings {
   }
 };
 
+// How long a test waits for the audio side at most: every wait ends as soon as its
+// condition holds, so the bound is set for a sanitizer build on a busy machine.
+inline constexpr std::chrono::seconds kPatience{120};
+
 // Polls until the condition holds; false when it still does not after the timeout.
-inline bool waitFor(const std::function<bool()>& condition,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+inline bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kPatience) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
