@@ -98,35 +98,6 @@ TEST(LifecycleTest, NoSoundfontMeansNoMusicButEffects) {
   EXPECT_NE(lines[0].find("timgm6mb-soundfont"), std::string::npos) << lines[0];
 }
 
-// Standard error, caught in a file for the life of the object.
-class CapturedStandardError {
-public:
-  explicit CapturedStandardError(const std::string& file) : file_(file) {
-    std::fflush(stderr);
-    saved_ = dup(2);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 2);
-    ::close(fd);
-  }
-  ~CapturedStandardError() { restore(); }
-  std::string text() {
-    restore();
-    std::ifstream in(file_);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-
-private:
-  void restore() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, 2);
-    ::close(saved_);
-    saved_ = -1;
-  }
-  std::string file_;
-  int saved_ = -1;
-};
-
 // A soundfont FluidSynth cannot read gives our one line and nothing else on standard error
 // (FluidSynth's own complaints go into that line); effects still play, music does not.
 TEST(LifecycleTest, ABrokenSoundfontMeansOneLineEffectsAndNoMusic) {

@@ -109,35 +109,6 @@ TEST(OutputTest, ALostOutputIsSaidOnceStopsAndComesBackAtTheNextSound) {
   EXPECT_EQ(warnings.all().size(), 1u);
 }
 
-// Standard error, caught in a file for the life of the object.
-class CapturedStandardError {
-public:
-  explicit CapturedStandardError(const std::string& file) : file_(file) {
-    std::fflush(stderr);
-    saved_ = dup(2);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 2);
-    ::close(fd);
-  }
-  ~CapturedStandardError() { restore(); }
-  std::string text() {
-    restore();
-    std::ifstream in(file_);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-
-private:
-  void restore() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, 2);
-    ::close(saved_);
-    saved_ = -1;
-  }
-  std::string file_;
-  int saved_ = -1;
-};
-
 // No sound server and no sound card: SDL falls back on ALSA, which finds no card. One line
 // says so, and nothing else reaches standard error.
 TEST(OutputTest, NoServerAndNoCardGiveOneLine) {

@@ -2,6 +2,8 @@
 // the mixer's output, and bounded waits on a condition.
 #pragma once
 
+
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,10 +11,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -183,6 +187,35 @@ public:
 private:
   std::string name_;
   std::optional<std::string> old_;
+};
+
+// Standard error, caught in a file for the life of the object.
+class CapturedStandardError {
+public:
+  explicit CapturedStandardError(const std::string& file) : file_(file) {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    ::close(fd);
+  }
+  ~CapturedStandardError() { restore(); }
+  std::string text() {
+    restore();
+    std::ifstream in(file_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  std::string file_;
+  int saved_ = -1;
 };
 
 }  // namespace audiotest
